@@ -1,0 +1,119 @@
+// The page's side of the command bridge. Inside the vellux host a relay script (running in an
+// isolated script world, so no other frame or origin can reach the host) listens for request
+// events on the document and answers with response events. Everything crosses as JSON text.
+
+export const REQUEST_EVENT = "vellux-bridge-request";
+export const RESPONSE_EVENT = "vellux-bridge-response";
+export const HOST_EVENT = "vellux-host-event";
+
+/** Set by the host on the page's global object before any page script runs. */
+export const HOST_MARKER = "__VELLUX_HOST__";
+
+export type ArgumentRecord = Record<string, unknown>;
+
+/** What carries a command to whoever answers it: the real host, or a test host in tests. */
+export interface BridgeTransport {
+  invoke(command: string, args: ArgumentRecord): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): () => void;
+}
+
+interface HostAnswer {
+  id: number;
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+interface HostEventMessage {
+  event: string;
+  payload: unknown;
+}
+
+export function runsInsideHost(): boolean {
+  return typeof window !== "undefined" && (window as unknown as Record<string, unknown>)[HOST_MARKER] === true;
+}
+
+function parseJson(text: unknown): unknown {
+  if (typeof text !== "string") return undefined;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+/** The transport to the native host: document events to and from the relay. */
+export function createHostTransport(doc: Document = document): BridgeTransport {
+  let nextId = 1;
+  const pending = new Map<number, { resolve: (value: unknown) => void; reject: (error: string) => void }>();
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+
+  doc.addEventListener(RESPONSE_EVENT, (event) => {
+    const answer = parseJson((event as CustomEvent<unknown>).detail) as HostAnswer | undefined;
+    if (!answer || typeof answer.id !== "number") return;
+    const waiting = pending.get(answer.id);
+    if (!waiting) return;
+    pending.delete(answer.id);
+    if (answer.ok) waiting.resolve(answer.value ?? null);
+    else waiting.reject(typeof answer.error === "string" ? answer.error : "Unknown error.");
+  });
+
+  doc.addEventListener(HOST_EVENT, (event) => {
+    const message = parseJson((event as CustomEvent<unknown>).detail) as HostEventMessage | undefined;
+    if (!message || typeof message.event !== "string") return;
+    for (const handler of [...(listeners.get(message.event) ?? [])]) handler(message.payload);
+  });
+
+  return {
+    invoke(command, args) {
+      const id = nextId++;
+      return new Promise<unknown>((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        doc.dispatchEvent(new CustomEvent(REQUEST_EVENT, { detail: JSON.stringify({ id, cmd: command, args }) }));
+      });
+    },
+    listen(event, handler) {
+      let set = listeners.get(event);
+      if (!set) {
+        set = new Set();
+        listeners.set(event, set);
+      }
+      set.add(handler);
+      return () => {
+        set?.delete(handler);
+      };
+    },
+  };
+}
+
+/** Outside the host (a plain browser) every command fails with one clear sentence. */
+function createAbsentTransport(): BridgeTransport {
+  return {
+    invoke: (command) => Promise.reject(`The command ${command} needs the vellux desktop host.`),
+    listen: () => () => undefined,
+  };
+}
+
+let transport: BridgeTransport | null = null;
+
+function currentTransport(): BridgeTransport {
+  if (!transport) transport = runsInsideHost() ? createHostTransport() : createAbsentTransport();
+  return transport;
+}
+
+/** Replaces the transport, for test hosts. Returns the previous one. */
+export function setBridgeTransport(next: BridgeTransport | null): BridgeTransport | null {
+  const previous = transport;
+  transport = next;
+  return previous;
+}
+
+/** Sends one command; resolves with its JSON result or rejects with the host's error string. */
+export function invoke<T>(command: string, args: ArgumentRecord = {}): Promise<T> {
+  return currentTransport().invoke(command, args) as Promise<T>;
+}
+
+/** Subscribes to one kind of host event; returns the function that ends the subscription. */
+export function listenToHost(event: string, handler: (payload: unknown) => void): () => void {
+  return currentTransport().listen(event, handler);
+}

@@ -1,0 +1,14 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { App } from "./workspace/App";
+import { loadPdfFonts } from "./assets/lazyAssets";
+import "./assets/styles.css";
+
+// Lets the app tests check that lazily loaded chunks and font files are served.
+(window as unknown as { __velluxLoadPdfFonts?: typeof loadPdfFonts }).__velluxLoadPdfFonts = loadPdfFonts;
+
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
