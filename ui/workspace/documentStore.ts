@@ -1,0 +1,284 @@
+import { useSyncExternalStore } from "react";
+
+// The one observable record of the document the editor is showing. Every change builds new
+// records; a tab snapshot holding an older `activeDocument` is never altered behind its back.
+
+export type DocumentKind = "none" | "file" | "untitled";
+
+export interface DocumentRecord {
+  readonly kind: DocumentKind;
+  readonly path: string | null;
+  readonly name: string | null;
+  readonly rawLoadedContent: string;
+  readonly lastSavedCanonicalContent: string;
+  readonly lastSavedAt: string | null;
+  readonly fileMtime: number | null;
+  readonly lastKnownPath: string | null;
+  readonly hasExternalChangeWarning: boolean;
+  readonly externalChangeDetectedAt: string | null;
+  readonly lastReloadedAt: string | null;
+  readonly lastObservedDiskMtime: number | null;
+  readonly isDiskVersionInSyncWithBaseline: boolean;
+  readonly hasEverBeenSaved: boolean;
+}
+
+/** The six document fields: what a tab snapshot keeps and writes back on activation. */
+export interface DocumentFields {
+  readonly activeDocument: DocumentRecord;
+  readonly currentCanonicalMarkdown: string;
+  readonly isDirty: boolean;
+  readonly currentFilePath: string | null;
+  readonly isUntitled: boolean;
+  readonly hasActiveDocument: boolean;
+}
+
+export interface MarkLoadedArgs {
+  rawMarkdown: string;
+  canonicalMarkdown: string;
+  path: string;
+  fileMtime: number | null;
+  source: "open" | "reload";
+}
+
+export interface MarkSavedArgs {
+  canonicalMarkdown: string;
+  path: string | null;
+  fileMtime: number | null;
+}
+
+export interface DocumentActions {
+  markLoaded(args: MarkLoadedArgs): void;
+  markSaved(args: MarkSavedArgs): void;
+  markNewUntitled(args: { canonicalMarkdown: string }): void;
+  reconcileCurrentCanonicalMarkdown(markdown: string): void;
+  setFilePath(path: string | null): void;
+  markExternalChangeWarning(args: { detectedAt: string; detectedMtime: number | null }): void;
+  clearExternalChangeWarning(): void;
+}
+
+export type DocumentStoreState = DocumentFields & DocumentActions;
+
+export type DocumentStoreListener = (state: DocumentStoreState, previous: DocumentStoreState) => void;
+
+export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
+  kind: "none",
+  path: null,
+  name: null,
+  rawLoadedContent: "",
+  lastSavedCanonicalContent: "",
+  lastSavedAt: null,
+  fileMtime: null,
+  lastKnownPath: null,
+  hasExternalChangeWarning: false,
+  externalChangeDetectedAt: null,
+  lastReloadedAt: null,
+  lastObservedDiskMtime: null,
+  isDiskVersionInSyncWithBaseline: true,
+  hasEverBeenSaved: false,
+});
+
+/** The values the store starts with, and returns to when the last tab closes. */
+export const INITIAL_DOCUMENT_FIELDS: DocumentFields = Object.freeze({
+  activeDocument: EMPTY_DOCUMENT_RECORD,
+  currentCanonicalMarkdown: "",
+  isDirty: false,
+  currentFilePath: null,
+  isUntitled: false,
+  hasActiveDocument: false,
+});
+
+// The clock is replaceable so tests can pin timestamps.
+let clock: () => Date = () => new Date();
+
+export function setDocumentStoreClock(next: () => Date): void {
+  clock = next;
+}
+
+function now(): string {
+  return clock().toISOString();
+}
+
+// Last path component after "/" or "\"; the whole string when there is no separator.
+function nameOfPath(path: string): string {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  return cut < 0 ? path : path.slice(cut + 1);
+}
+
+const WARNING_CLEARED = {
+  hasExternalChangeWarning: false,
+  externalChangeDetectedAt: null,
+  isDiskVersionInSyncWithBaseline: true,
+} as const;
+
+let state: DocumentStoreState;
+const listeners = new Set<DocumentStoreListener>();
+
+/** Shallow merge of top-level fields; notifies subscribers only when some field changed. */
+function setState(partial: Partial<DocumentFields>): void {
+  let changed = false;
+  for (const key of Object.keys(partial) as (keyof DocumentFields)[]) {
+    if (!Object.is(state[key], partial[key])) {
+      changed = true;
+      break;
+    }
+  }
+  if (!changed) return;
+  const previous = state;
+  state = { ...state, ...partial };
+  for (const listener of [...listeners]) listener(state, previous);
+}
+
+const actions: DocumentActions = {
+  markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source }) {
+    const at = now();
+    setState({
+      currentCanonicalMarkdown: canonicalMarkdown,
+      currentFilePath: path,
+      isDirty: false,
+      isUntitled: false,
+      hasActiveDocument: true,
+      activeDocument: {
+        kind: "file",
+        path,
+        name: nameOfPath(path),
+        rawLoadedContent: rawMarkdown,
+        lastSavedCanonicalContent: canonicalMarkdown,
+        lastSavedAt: at,
+        fileMtime,
+        lastObservedDiskMtime: fileMtime,
+        lastKnownPath: path,
+        ...WARNING_CLEARED,
+        lastReloadedAt: source === "reload" ? at : null,
+        hasEverBeenSaved: true,
+      },
+    });
+  },
+
+  markSaved({ canonicalMarkdown, path, fileMtime }) {
+    const previous = state.activeDocument;
+    setState({
+      currentCanonicalMarkdown: canonicalMarkdown,
+      currentFilePath: path,
+      isDirty: false,
+      isUntitled: path === null,
+      hasActiveDocument: true,
+      activeDocument: {
+        ...previous,
+        kind: path === null ? "untitled" : "file",
+        path,
+        name: path === null ? null : nameOfPath(path),
+        rawLoadedContent: canonicalMarkdown,
+        lastSavedCanonicalContent: canonicalMarkdown,
+        lastKnownPath: path,
+        lastSavedAt: now(),
+        fileMtime,
+        lastObservedDiskMtime: fileMtime,
+        ...WARNING_CLEARED,
+        hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
+      },
+    });
+  },
+
+  markNewUntitled({ canonicalMarkdown }) {
+    setState({
+      currentCanonicalMarkdown: canonicalMarkdown,
+      currentFilePath: null,
+      isDirty: false,
+      isUntitled: true,
+      hasActiveDocument: true,
+      activeDocument: {
+        kind: "untitled",
+        path: null,
+        name: null,
+        rawLoadedContent: "",
+        lastSavedCanonicalContent: canonicalMarkdown,
+        lastSavedAt: null,
+        fileMtime: null,
+        lastKnownPath: state.activeDocument.lastKnownPath,
+        ...WARNING_CLEARED,
+        lastReloadedAt: null,
+        lastObservedDiskMtime: null,
+        hasEverBeenSaved: false,
+      },
+    });
+  },
+
+  reconcileCurrentCanonicalMarkdown(markdown) {
+    setState({
+      currentCanonicalMarkdown: markdown,
+      isDirty: markdown !== state.activeDocument.lastSavedCanonicalContent,
+    });
+  },
+
+  setFilePath(path) {
+    const previous = state.activeDocument;
+    setState({
+      currentFilePath: path,
+      activeDocument: {
+        ...previous,
+        path,
+        name: path === null ? null : nameOfPath(path),
+        lastKnownPath: path,
+        kind: path === null ? previous.kind : "file",
+        hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
+      },
+    });
+  },
+
+  markExternalChangeWarning({ detectedAt, detectedMtime }) {
+    const previous = state.activeDocument;
+    setState({
+      activeDocument: {
+        ...previous,
+        hasExternalChangeWarning: true,
+        externalChangeDetectedAt: previous.externalChangeDetectedAt ?? detectedAt,
+        lastObservedDiskMtime: detectedMtime,
+        isDiskVersionInSyncWithBaseline: false,
+      },
+    });
+  },
+
+  clearExternalChangeWarning() {
+    setState({ activeDocument: { ...state.activeDocument, ...WARNING_CLEARED } });
+  },
+};
+
+state = { ...INITIAL_DOCUMENT_FIELDS, ...actions };
+
+/**
+ * The document store. `getState()` gives the current record with its actions; `setState` is the
+ * direct writer (shallow merge of document fields, used by the source-text rule, the save flows'
+ * write-back, tab activation and the rename follow-up); `subscribe` returns its unsubscribe.
+ */
+export const documentStore = {
+  getState: (): DocumentStoreState => state,
+  setState,
+  subscribe(listener: DocumentStoreListener): () => void {
+    listeners.add(listener);
+    return () => {
+      listeners.delete(listener);
+    };
+  },
+  /** Returns the store to its initial values (closing the last tab). */
+  reset(): void {
+    setState(INITIAL_DOCUMENT_FIELDS);
+  },
+} as const;
+
+/** The six document fields of the current state, as a tab snapshot keeps them. */
+export function readDocumentFields(): DocumentFields {
+  const { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument } = state;
+  return { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument };
+}
+
+/**
+ * React hook: re-renders only when the selected value changes (compared with Object.is), so a
+ * component that shows `isDirty` is not re-rendered by each keystroke's canonical Markdown.
+ */
+export function useDocumentStore<T>(selector: (state: DocumentStoreState) => T): T {
+  return useSyncExternalStore(
+    documentStore.subscribe,
+    () => selector(state),
+    () => selector(state),
+  );
+}
