@@ -1,0 +1,80 @@
+// Pure functions on document paths. Both "/" and "\" separate components everywhere, because the
+// host reports Windows paths on Windows and POSIX paths elsewhere.
+
+/** Everything after the last separator; the whole string when there is none ("C:\" gives ""). */
+export function baseName(path: string): string {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  return cut < 0 ? path : path.slice(cut + 1);
+}
+
+const BARE_DRIVE = /^[A-Za-z]:$/;
+
+/**
+ * The folder that holds a path. Drive roots and network share roots are their own parents; the
+ * result keeps the path's separator style (back-slash when the path has one).
+ */
+export function parentFolder(path: string): string {
+  const separator = path.includes("\\") ? "\\" : "/";
+  const withSeparator = (text: string) => text.replaceAll("/", separator);
+  const slashed = path.replaceAll("\\", "/").replace(/\/+$/, "");
+
+  if (slashed === "") return "/";
+  // A bare drive is a Windows form: without any "/" in the input its root is written with "\".
+  if (BARE_DRIVE.test(slashed)) return slashed + (path.includes("/") ? separator : "\\");
+  if (slashed.startsWith("//") && slashed.slice(2).split("/").length <= 2) return withSeparator(slashed);
+
+  const cut = slashed.lastIndexOf("/");
+  if (cut < 0) return slashed;
+  if (cut === 0) return "/";
+  const parent = slashed.slice(0, cut);
+  return withSeparator(BARE_DRIVE.test(parent) ? parent + "/" : parent);
+}
+
+/** Whether the platform's file names ignore letter case (Windows and macOS). */
+export function platformIgnoresCase(platform: string = currentPlatform()): boolean {
+  return /^(win|mac)/i.test(platform);
+}
+
+function currentPlatform(): string {
+  return typeof navigator === "undefined" ? "" : navigator.platform;
+}
+
+/**
+ * The form in which two paths of one document are equal: forward slashes, no trailing slash, and
+ * lower case where the platform ignores letter case.
+ */
+export function comparablePath(path: string, platform: string = currentPlatform()): string {
+  const slashed = path.replaceAll("\\", "/").replace(/\/+$/, "");
+  return platformIgnoresCase(platform) ? slashed.toLowerCase() : slashed;
+}
+
+/** Whether two paths name the same document. */
+export function isSamePath(a: string | null, b: string | null, platform: string = currentPlatform()): boolean {
+  if (a === null || b === null) return false;
+  return comparablePath(a, platform) === comparablePath(b, platform);
+}
+
+// eslint-disable-next-line no-control-regex
+const FORBIDDEN_CHARACTERS = /[<>:"/\\|?*\u0000-\u001f]/;
+const RESERVED_DEVICE_NAME = /^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\..*)?$/is;
+
+/** Whether a file or folder name is usable on every platform the editor runs on. */
+export function isValidEntryName(name: string): boolean {
+  if (name.trim() === "") return false;
+  if (FORBIDDEN_CHARACTERS.test(name)) return false;
+  if (name.endsWith(".") || name.endsWith(" ")) return false;
+  return !RESERVED_DEVICE_NAME.test(name);
+}
+
+/** The accepted document extensions for files dropped on the window. */
+export const DROPPABLE_EXTENSIONS = [".md", ".markdown", ".txt"] as const;
+
+export function isDroppableDocument(path: string): boolean {
+  const lower = path.toLowerCase();
+  return DROPPABLE_EXTENSIONS.some((extension) => lower.endsWith(extension));
+}
+
+/** The name a document shows: the base name of its path, or "Untitled" without one. */
+export function displayName(path: string | null): string {
+  return path === null ? "Untitled" : baseName(path);
+}
