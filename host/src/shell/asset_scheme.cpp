@@ -1,0 +1,72 @@
+#include "shell/asset_scheme.h"
+
+#include "app/app_config.h"
+#include "assets/asset_lookup.h"
+#include "assets/asset_store.h"
+
+#include <libsoup/soup.h>
+
+#include <cstring>
+#include <string>
+
+namespace vellux::shell {
+namespace {
+
+void finishWithError(WebKitURISchemeRequest* request, const char* message) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+bool isOwnHost(const char* uri) {
+  const std::string prefix = std::string(app::kOrigin) + "/";
+  return uri != nullptr && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+}
+
+void serveAsset(WebKitURISchemeRequest* request, gpointer) {
+  if (!isOwnHost(webkit_uri_scheme_request_get_uri(request))) {
+    finishWithError(request, "Only app://localhost is served.");
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const assets::Asset* asset = assets::findAsset(assets::builtInAssets(), path != nullptr ? path : "");
+  if (asset == nullptr) {
+    finishWithError(request, "The program was built without its front end.");
+    return;
+  }
+  auto bytes = assets::decompress(asset->compressed);
+  if (!bytes) {
+    finishWithError(request, bytes.error().c_str());
+    return;
+  }
+  const std::string mime = assets::mimeTypeFor(asset->path, bytes.value());
+  const auto size = static_cast<gint64>(bytes.value().size());
+  auto* body = new std::string(std::move(bytes).value());
+  GBytes* data = g_bytes_new_with_free_func(body->data(), body->size(),
+                                            [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  g_bytes_unref(data);
+
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, mime.c_str());
+  // Scripts only see the type through the headers, not through the content type alone.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", mime.c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+}  // namespace
+
+void registerAssetScheme(WebKitWebContext* context) {
+  webkit_web_context_register_uri_scheme(context, app::kScheme, serveAsset, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, app::kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app::kScheme);
+}
+
+}  // namespace vellux::shell

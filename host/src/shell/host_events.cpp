@@ -1,0 +1,29 @@
+#include "shell/host_events.h"
+
+#include "app/app_config.h"
+
+#include <cstring>
+#include <string>
+
+namespace vellux::shell {
+
+bool showsOwnPage(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  const std::string prefix = std::string(app::kOrigin) + "/";
+  return uri != nullptr && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+}
+
+void emitHostEvent(WebKitWebView* view, std::string_view event, const bridge::json& payload) {
+  if (!showsOwnPage(view)) return;
+  bridge::json message = bridge::json::object();
+  message["event"] = std::string(event);
+  message["payload"] = payload;
+  // The detail crosses as JSON text; dump() of a string is also a valid script string literal.
+  const std::string detail = bridge::json(message.dump(-1, ' ', false, bridge::json::error_handler_t::replace)).dump();
+  const std::string script =
+      "document.dispatchEvent(new CustomEvent(\"vellux-host-event\", {detail: " + detail + "}));";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+}  // namespace vellux::shell

@@ -1,0 +1,173 @@
+#include "shell/menu_bar.h"
+
+#include "shell/pure/accelerator.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <utility>
+
+namespace vellux::shell {
+namespace {
+
+using bridge::json;
+
+struct Activation {
+  MenuActions* actions;
+  std::string id;
+};
+
+void freeActivation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
+
+void onActivate(GtkMenuItem*, gpointer data) {
+  auto* activation = static_cast<Activation*>(data);
+  if (activation->actions->activated) activation->actions->activated(activation->id);
+}
+
+void addAccelerator(GtkWidget* item, const json& entry, GtkAccelGroup* accelerators) {
+  if (!entry.contains("accelerator") || !entry["accelerator"].is_string()) return;
+  auto parsed = parseAccelerator(entry["accelerator"].get<std::string>());
+  if (!parsed) return;  // an accelerator GTK cannot express leaves the item without one
+  const guint key = gdk_keyval_from_name(parsed.value().keyName.c_str());
+  if (key == GDK_KEY_VoidSymbol || key == 0) return;
+  int modifiers = 0;
+  if (parsed.value().control) modifiers |= GDK_CONTROL_MASK;
+  if (parsed.value().shift) modifiers |= GDK_SHIFT_MASK;
+  if (parsed.value().alt) modifiers |= GDK_MOD1_MASK;
+  if (parsed.value().super) modifiers |= GDK_SUPER_MASK;
+  gtk_widget_add_accelerator(item, "activate", accelerators, key, static_cast<GdkModifierType>(modifiers),
+                             GTK_ACCEL_VISIBLE);
+}
+
+bool isEnabled(const json& entry) { return !entry.contains("enabled") || entry["enabled"] != false; }
+
+Status validateEntry(const json& entry, int depth) {
+  if (depth > 8) return failure("The menu is nested too deeply.");
+  if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string()) {
+    return failure("Every menu entry needs a kind.");
+  }
+  const std::string kind = entry["kind"].get<std::string>();
+  if (kind == "predefined") {
+    static const char* known[] = {"separator", "quit", "cut", "copy", "paste", "selectAll"};
+    if (!entry.contains("item") || !entry["item"].is_string()) return failure("A predefined menu entry needs an item.");
+    for (const char* name : known) {
+      if (entry["item"] == name) return success();
+    }
+    return failure("Unknown predefined menu item " + entry["item"].get<std::string>() + ".");
+  }
+  if (!entry.contains("text") || !entry["text"].is_string()) return failure("Every menu entry needs a text.");
+  if (kind == "submenu") {
+    if (!entry.contains("items") || !entry["items"].is_array()) return failure("A submenu needs its items.");
+    for (const auto& child : entry["items"]) {
+      if (auto status = validateEntry(child, depth + 1); !status) return status;
+    }
+    return success();
+  }
+  if (kind == "item" || kind == "check") {
+    if (!entry.contains("id") || !entry["id"].is_string()) return failure("A menu item needs an id.");
+    if (kind == "check" && (!entry.contains("checked") || !entry["checked"].is_boolean())) {
+      return failure("A check item needs its checked state.");
+    }
+    return success();
+  }
+  return failure("Unknown menu entry kind " + kind + ".");
+}
+
+}  // namespace
+
+Status validateMenuDescription(const json& description) {
+  if (!description.is_array()) return failure("The menu must be a list of submenus.");
+  for (const auto& entry : description) {
+    if (auto status = validateEntry(entry, 0); !status) return status;
+  }
+  return success();
+}
+
+MenuBar::MenuBar(GtkWindow* window, GtkBox* box, MenuActions actions)
+    : window_(window), box_(box), actions_(std::move(actions)) {}
+
+GtkWidget* MenuBar::buildMenu(const json& entries, GtkAccelGroup* accelerators) {
+  GtkWidget* menu = gtk_menu_new();
+  gtk_menu_set_accel_group(GTK_MENU(menu), accelerators);
+  for (const auto& entry : entries) gtk_menu_shell_append(GTK_MENU_SHELL(menu), buildEntry(entry, accelerators));
+  return menu;
+}
+
+GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
+  const std::string kind = entry["kind"].get<std::string>();
+  GtkWidget* item = nullptr;
+  if (kind == "predefined") {
+    const std::string which = entry["item"].get<std::string>();
+    if (which == "separator") return gtk_separator_menu_item_new();
+    struct Predefined {
+      const char* label;
+      guint key;
+      const char* command;
+    };
+    const Predefined predefined = which == "quit"    ? Predefined{"_Quit", GDK_KEY_q, nullptr}
+                                  : which == "cut"   ? Predefined{"Cu_t", GDK_KEY_x, WEBKIT_EDITING_COMMAND_CUT}
+                                  : which == "copy"  ? Predefined{"_Copy", GDK_KEY_c, WEBKIT_EDITING_COMMAND_COPY}
+                                  : which == "paste" ? Predefined{"_Paste", GDK_KEY_v, WEBKIT_EDITING_COMMAND_PASTE}
+                                                     : Predefined{"Select _All", GDK_KEY_a,
+                                                                  WEBKIT_EDITING_COMMAND_SELECT_ALL};
+    item = gtk_menu_item_new_with_mnemonic(predefined.label);
+    gtk_widget_add_accelerator(item, "activate", accelerators, predefined.key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+    if (predefined.command == nullptr) {
+      g_signal_connect_swapped(item, "activate", G_CALLBACK(+[](MenuActions* actions) {
+                                 if (actions->quit) actions->quit();
+                               }),
+                               &actions_);
+    } else {
+      g_object_set_data(G_OBJECT(item), "vellux-command", const_cast<char*>(predefined.command));
+      g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuActions* actions) {
+                         const auto* command = static_cast<const char*>(g_object_get_data(G_OBJECT(self), "vellux-command"));
+                         if (actions->edit) actions->edit(command);
+                       }),
+                       &actions_);
+    }
+    return item;
+  }
+
+  const std::string text = entry["text"].get<std::string>();
+  if (kind == "submenu") {
+    item = gtk_menu_item_new_with_label(text.c_str());
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), buildMenu(entry["items"], accelerators));
+  } else {
+    if (kind == "check") {
+      item = gtk_check_menu_item_new_with_label(text.c_str());
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry["checked"].get<bool>());
+    } else {
+      item = gtk_menu_item_new_with_label(text.c_str());
+    }
+    addAccelerator(item, entry, accelerators);
+    auto* activation = new Activation{&actions_, entry["id"].get<std::string>()};
+    g_signal_connect_data(item, "activate", G_CALLBACK(onActivate), activation, freeActivation, GConnectFlags{});
+  }
+  gtk_widget_set_sensitive(item, isEnabled(entry));
+  return item;
+}
+
+Status MenuBar::install(const json& description) {
+  if (auto status = validateMenuDescription(description); !status) return status;
+
+  // The old bar goes first, then its accelerators, or GObject warns about a group still in use.
+  if (bar_ != nullptr) {
+    gtk_widget_destroy(bar_);
+    bar_ = nullptr;
+  }
+  if (accelerators_ != nullptr) {
+    gtk_window_remove_accel_group(window_, accelerators_);
+    g_object_unref(accelerators_);
+  }
+  accelerators_ = gtk_accel_group_new();
+  gtk_window_add_accel_group(window_, accelerators_);
+
+  bar_ = gtk_menu_bar_new();
+  for (const auto& entry : description) gtk_menu_shell_append(GTK_MENU_SHELL(bar_), buildEntry(entry, accelerators_));
+  gtk_box_pack_start(box_, bar_, FALSE, FALSE, 0);
+  gtk_box_reorder_child(box_, bar_, 0);
+  gtk_widget_show_all(bar_);
+  return success();
+}
+
+}  // namespace vellux::shell

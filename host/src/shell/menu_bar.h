@@ -1,0 +1,43 @@
+#pragma once
+// The window's menu bar, built from the description the page sends. Activations go back to the page.
+
+#include "bridge/outcome.h"
+#include "common/result.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+namespace vellux::shell {
+
+struct MenuActions {
+  std::function<void(const std::string& id)> activated;  // a plain or check item was chosen
+  std::function<void()> quit;                            // the predefined quit item
+  std::function<void(const char* editingCommand)> edit;  // cut, copy, paste, select all
+};
+
+class MenuBar {
+ public:
+  MenuBar(GtkWindow* window, GtkBox* box, MenuActions actions);
+  MenuBar(const MenuBar&) = delete;
+  MenuBar& operator=(const MenuBar&) = delete;
+
+  // Replaces the current bar; a description that cannot be read changes nothing.
+  Status install(const bridge::json& description);
+
+ private:
+  GtkWidget* buildEntry(const bridge::json& entry, GtkAccelGroup* accelerators);
+  GtkWidget* buildMenu(const bridge::json& entries, GtkAccelGroup* accelerators);
+
+  GtkWindow* window_;
+  GtkBox* box_;
+  MenuActions actions_;
+  GtkWidget* bar_ = nullptr;
+  GtkAccelGroup* accelerators_ = nullptr;
+};
+
+// Checks that a description has the shape the page promises, before anything is built.
+Status validateMenuDescription(const bridge::json& description);
+
+}  // namespace vellux::shell

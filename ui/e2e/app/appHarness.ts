@@ -1,0 +1,115 @@
+// Starts the real vellux program under WebKitWebDriver and drives its page. Needs a display
+// (scripts/test runs the app tests under Xvfb) and a built host (host/build/vellux).
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, existsSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { Builder, type WebDriver } from "selenium-webdriver";
+
+export const repoRoot = resolve(__dirname, "../../..");
+export const binaryPath = process.env.VELLUX_BINARY ?? join(repoRoot, "host/build/vellux");
+export const APP_URL = "app://localhost/index.html";
+
+export interface AppSession {
+  driver: WebDriver;
+  dataHome: string;
+  /** Runs an async script in the page: the body gets `done` as its last argument. */
+  run<T>(body: string, ...args: unknown[]): Promise<T>;
+  close(): Promise<void>;
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+async function waitForDriver(port: number, driver: ChildProcess): Promise<void> {
+  for (let attempt = 0; attempt < 100; attempt++) {
+    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${driver.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+export interface LaunchOptions {
+  args?: string[];
+  /** Reuse a data folder to check what persists across starts. */
+  dataHome?: string;
+  /** Load the page (default) or leave the view empty. */
+  loadPage?: boolean;
+}
+
+export async function launchApp(options: LaunchOptions = {}): Promise<AppSession> {
+  if (!existsSync(binaryPath)) throw new Error(`${binaryPath} is missing; build the host first (scripts/build)`);
+  if (!process.env.DISPLAY) throw new Error("The app tests need a display; run them through scripts/test");
+  const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), "vellux-app-"));
+  const port = await freePort();
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, "cache") },
+    stdio: "ignore",
+  });
+  await waitForDriver(port, driverProcess);
+  const capabilities = {
+    browserName: "vellux",
+    "webkitgtk:browserOptions": { binary: binaryPath, args: ["--automation", ...(options.args ?? [])] },
+  };
+  const driver = await new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities(capabilities)
+    .build();
+  await driver.manage().setTimeouts({ script: 20000 });
+  if (options.loadPage !== false) await driver.get(APP_URL);
+
+  return {
+    driver,
+    dataHome,
+    run: <T>(body: string, ...args: unknown[]) => driver.executeAsyncScript(body, ...args) as Promise<T>,
+    async close() {
+      try {
+        await driver.quit();
+      } catch {
+        // the window may already be gone
+      }
+      driverProcess.kill("SIGTERM");
+    },
+  };
+}
+
+/** Script body that calls a host command through the page's bridge events and reports the answer. */
+export const INVOKE_SCRIPT = `
+  const [cmd, args, done] = arguments;
+  const id = Math.floor(Math.random() * 1e9);
+  const onAnswer = (event) => {
+    const answer = JSON.parse(event.detail);
+    if (answer.id !== id) return;
+    document.removeEventListener("vellux-bridge-response", onAnswer);
+    done(answer);
+  };
+  document.addEventListener("vellux-bridge-response", onAnswer);
+  document.dispatchEvent(new CustomEvent("vellux-bridge-request", { detail: JSON.stringify({ id, cmd, args }) }));
+`;
+
+export interface BridgeAnswer {
+  id: number;
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+export function invokeInApp(session: AppSession, cmd: string, args: Record<string, unknown> = {}) {
+  return session.run<BridgeAnswer>(INVOKE_SCRIPT, cmd, args);
+}

@@ -1,0 +1,12 @@
+import { defineConfig } from "vitest/config";
+
+// App tests drive the real program; one file at a time, since each starts its own window.
+export default defineConfig({
+  test: {
+    environment: "node",
+    include: ["e2e/app/**/*.app.test.ts"],
+    fileParallelism: false,
+    testTimeout: 90000,
+    hookTimeout: 90000,
+  },
+});
