@@ -1,0 +1,64 @@
+// The records the document flows answer with, and the one record of callbacks through which a
+// flow reaches the rest of the workspace.
+import type { AppState } from "../appState/appState";
+import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promptTypes";
+
+export type FlowResult =
+  | { readonly kind: "opened"; readonly html: string; readonly path: string }
+  | { readonly kind: "cancelled" }
+  | { readonly kind: "error"; readonly message: string; readonly path?: string }
+  | { readonly kind: "saved"; readonly path: string }
+  | { readonly kind: "reloaded"; readonly html: string }
+  | { readonly kind: "noop" }
+  | { readonly kind: "exported"; readonly file: { readonly format: "html" | "pdf"; readonly path: string } };
+
+export type OpenResult = Extract<FlowResult, { kind: "opened" | "cancelled" | "error" }>;
+export type SaveResult = Extract<FlowResult, { kind: "saved" | "cancelled" }>;
+export type ReloadResult = Extract<FlowResult, { kind: "reloaded" | "cancelled" | "error" | "noop" }>;
+
+/** Asks whether unsaved changes may be discarded. */
+export type ConfirmDiscardChanges = () => Promise<boolean>;
+
+/** Tells whether a tab other than the active one holds a document with this path. */
+export type IsPathOpen = (path: string) => boolean;
+
+export interface FlowContext {
+  /** The formatted editor's current HTML, or null when no editor exists. */
+  getEditorHtml(): string | null;
+  /** Puts HTML into the editor as a fresh document and files it into the right tab. */
+  setEditorHtml(html: string): void;
+  /** Brings the canonical Markdown and the Modified flag up to date from the editor HTML. */
+  reconcileCanonicalFromEditorHtml(html: string): Promise<string>;
+  confirmDiscardChanges: ConfirmDiscardChanges;
+  notify: Notify;
+  /** Adopts a new application state record. */
+  onStateChanged(state: AppState): void;
+  isPathOpen: IsPathOpen;
+  /** Activates the tab holding this path and answers true; false when no tab holds it. */
+  activateOpenPath(path: string): boolean;
+  /** Announces that the next document gets a new tab; false while another document operation runs. */
+  beginNewTab(): boolean;
+  finishNewTab(): void;
+  onPathChanged(oldPath: string, newPath: string): void;
+  beforeDeletePath(path: string): Promise<boolean>;
+  onDeletedPath(path: string): void;
+}
+
+/** The workspace's "one document operation at a time" flag. */
+export interface DocumentOperationFlag {
+  isSet(): boolean;
+  set(): void;
+  clear(): void;
+}
+
+/** The discard question: the only prompt of the flows themselves (Reload shows it). */
+export const DISCARD_CHANGES_PROMPT: ConfirmRequest = {
+  title: "Discard unsaved changes?",
+  message: "Your unsaved edits will be lost.",
+  confirmLabel: "Discard",
+  cancelLabel: "Keep Editing",
+  variant: "danger",
+  confirmOnEnter: false,
+};
+
+export type { SaveChangesChoice };
