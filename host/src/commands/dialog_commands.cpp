@@ -1,0 +1,89 @@
+#include "commands/dialog_commands.h"
+
+#include "commands/base64_decoder.h"
+#include "fs/safe_save.h"
+#include "fs/unicode_text.h"
+
+#include <utility>
+
+namespace vellux::commands {
+namespace {
+
+FileFilter markdownSaveFilter() { return {"Markdown", {"md", "markdown"}}; }
+
+std::optional<std::string> choose(DialogService* dialogs, const DialogRequest& request) {
+  if (dialogs == nullptr) return std::nullopt;
+  return dialogs->choose(request);
+}
+
+bridge::Outcome answerChoice(const std::optional<std::string>& chosen) {
+  if (!chosen) return bridge::Outcome::null();
+  return bridge::Outcome::value(fs::toValidUtf8(*chosen));
+}
+
+// Writes only after a path was chosen, the same safe way a save does; the answer is the path written.
+bridge::Outcome chooseAndWrite(DialogService* dialogs, const DialogRequest& request, std::string_view bytes) {
+  const auto chosen = choose(dialogs, request);
+  if (!chosen) return bridge::Outcome::null();
+  if (auto written = fs::saveFileContents(*chosen, bytes); !written) return bridge::Outcome::error(written.error());
+  return bridge::Outcome::value(fs::toValidUtf8(*chosen));
+}
+
+}  // namespace
+
+DialogRequest openFileRequest() {
+  return {DialogKind::OpenFile, "Open Markdown File", FileFilter{"Markdown", {"md", "markdown", "txt"}}, std::nullopt};
+}
+
+DialogRequest openFolderRequest() { return {DialogKind::PickFolder, "Open Markdown Folder", std::nullopt, std::nullopt}; }
+
+DialogRequest saveMarkdownRequest() {
+  return {DialogKind::SaveFile, "Save Markdown File", markdownSaveFilter(), std::nullopt};
+}
+
+DialogRequest exportHtmlRequest(std::string suggestedName) {
+  return {DialogKind::SaveFile, "Export as HTML", FileFilter{"HTML", {"html", "htm"}}, std::move(suggestedName)};
+}
+
+DialogRequest exportPdfRequest(std::string suggestedName) {
+  return {DialogKind::SaveFile, "Export as PDF", FileFilter{"PDF", {"pdf"}}, std::move(suggestedName)};
+}
+
+bridge::Outcome openFileDialog(DialogService* dialogs, const bridge::Arguments&) {
+  return answerChoice(choose(dialogs, openFileRequest()));
+}
+
+bridge::Outcome openFolderDialog(DialogService* dialogs, const bridge::Arguments&) {
+  return answerChoice(choose(dialogs, openFolderRequest()));
+}
+
+bridge::Outcome chooseSaveFilePath(DialogService* dialogs, const bridge::Arguments&) {
+  return answerChoice(choose(dialogs, saveMarkdownRequest()));
+}
+
+bridge::Outcome saveFileDialog(DialogService* dialogs, const bridge::Arguments& args) {
+  const auto content = args.requiredString("content");
+  if (!content) return bridge::Outcome::error(content.error());
+  return chooseAndWrite(dialogs, saveMarkdownRequest(), content.value());
+}
+
+bridge::Outcome saveHtmlFileDialog(DialogService* dialogs, const bridge::Arguments& args) {
+  const auto content = args.requiredString("content");
+  if (!content) return bridge::Outcome::error(content.error());
+  const auto suggested = args.requiredString("suggestedFileName");
+  if (!suggested) return bridge::Outcome::error(suggested.error());
+  return chooseAndWrite(dialogs, exportHtmlRequest(suggested.value()), content.value());
+}
+
+bridge::Outcome savePdfFileDialog(DialogService* dialogs, const bridge::Arguments& args) {
+  const auto payload = args.requiredString("pdfBase64");
+  if (!payload) return bridge::Outcome::error(payload.error());
+  const auto suggested = args.requiredString("suggestedFileName");
+  if (!suggested) return bridge::Outcome::error(suggested.error());
+  // Undecodable bytes are refused before any dialog is shown.
+  const auto bytes = decodeBase64(payload.value());
+  if (!bytes) return bridge::Outcome::error("Invalid PDF payload: " + bytes.error());
+  return chooseAndWrite(dialogs, exportPdfRequest(suggested.value()), bytes.value());
+}
+
+}  // namespace vellux::commands

@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 text as the page exchanges it: validation, code points, lossy repair and the full lower-case
+// mapping used to sort names.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellux::fs {
+
+// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+// The code points of `text`; each ill-formed byte sequence becomes U+FFFD.
+std::vector<char32_t> codePoints(std::string_view text);
+
+// `text` with each ill-formed byte sequence replaced by U+FFFD, so it can travel as JSON.
+std::string toValidUtf8(std::string_view text);
+
+// Unicode's full lower-case mapping, independent of the user's locale (so "ẞ" becomes "ß" and
+// "İ" becomes "i̇"). Ill-formed input is repaired first.
+std::string fullLowerCase(std::string_view text);
+
+// True for the characters with Unicode's White_Space property.
+bool isUnicodeWhiteSpace(char32_t c);
+
+}  // namespace vellux::fs
