@@ -37,7 +37,4 @@ class MenuBar {
   GtkAccelGroup* accelerators_ = nullptr;
 };
 
-// Checks that a description has the shape the page promises, before anything is built.
-Status validateMenuDescription(const bridge::json& description);
-
 }  // namespace vellux::shell

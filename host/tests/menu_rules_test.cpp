@@ -1,0 +1,65 @@
+#include "shell/pure/accelerator.h"
+#include "shell/pure/menu_description.h"
+
+#include <gtest/gtest.h>
+
+namespace vellux::shell {
+namespace {
+
+TEST(Accelerator, ReadsTheMenuForm) {
+  struct Case {
+    const char* text;
+    const char* key;
+    bool control, shift, alt;
+  };
+  const Case cases[] = {
+      {"CmdOrCtrl+N", "n", true, false, false},       {"CmdOrCtrl+Shift+S", "s", true, true, false},
+      {"CmdOrCtrl+Alt+R", "r", true, false, true},    {"F1", "F1", false, false, false},
+      {"Ctrl+Tab", "Tab", true, false, false},        {"CmdOrCtrl++", "plus", true, false, false},
+      {"CmdOrCtrl+=", "equal", true, false, false},   {"CmdOrCtrl+-", "minus", true, false, false},
+      {"Shift+Enter", "Return", false, true, false},  {"CmdOrCtrl+0", "0", true, false, false},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parseAccelerator(c.text);
+    ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
+    EXPECT_EQ(parsed.value().keyName, c.key) << c.text;
+    EXPECT_EQ(parsed.value().control, c.control) << c.text;
+    EXPECT_EQ(parsed.value().shift, c.shift) << c.text;
+    EXPECT_EQ(parsed.value().alt, c.alt) << c.text;
+  }
+}
+
+TEST(Accelerator, RejectsWhatNamesNoKey) {
+  for (const char* text : {"", "CmdOrCtrl+", "Hyper+S", "CmdOrCtrl+Shift", "F99", "CmdOrCtrl+NotAKey"}) {
+    EXPECT_FALSE(parseAccelerator(text).ok()) << text;
+  }
+}
+
+TEST(MenuDescription, AcceptsTheMenuShapes) {
+  const auto menu = bridge::json::parse(R"([
+    {"kind":"submenu","text":"File","enabled":true,"items":[
+      {"kind":"item","id":"file-new","text":"New","accelerator":"CmdOrCtrl+N","enabled":true},
+      {"kind":"predefined","item":"separator"},
+      {"kind":"submenu","text":"Recent Files","items":[]},
+      {"kind":"predefined","item":"quit"}]},
+    {"kind":"submenu","text":"View","items":[
+      {"kind":"check","id":"view-source","text":"Markdown source","checked":false,"enabled":false}]}
+  ])");
+  EXPECT_TRUE(validateMenuDescription(menu).ok());
+}
+
+TEST(MenuDescription, RejectsMalformedEntries) {
+  const char* cases[] = {
+      R"({"kind":"submenu"})",
+      R"([{"kind":"submenu","text":"File"}])",
+      R"([{"kind":"item","text":"New"}])",
+      R"([{"kind":"check","id":"x","text":"X"}])",
+      R"([{"kind":"predefined","item":"format"}])",
+      R"([{"kind":"radio","id":"x","text":"X"}])",
+      R"([{"text":"File","items":[]}])",
+  };
+  for (const char* text : cases) EXPECT_FALSE(validateMenuDescription(bridge::json::parse(text)).ok()) << text;
+}
+
+}  // namespace
+}  // namespace vellux::shell
