@@ -1,0 +1,75 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import fc from "fast-check";
+import { beforeAll, describe, expect, it } from "vitest";
+import { createInProcessRunner } from "./conversionRunner";
+import { markdownToEditor, setConversionRunner } from "./index";
+
+// Saving the canonical Markdown and opening it again must give the same canonical Markdown, over
+// generated text made of Markdown's syntax characters and over real-world Markdown files.
+
+beforeAll(() => setConversionRunner(createInProcessRunner()));
+
+const TOKENS = [
+  "# ", "## ", "###### ", "> ", "- ", "* ", "+ ", "1. ", "3) ", "0. ", "- [ ] ", "- [x] ", "* [X] ",
+  "```", "```js", "~~~", "    ", "  ", "\t", "\n", "\n", "\n", "\n\n", "\r\n", "\r", "|", "| a | b |\n|---|:-:|\n",
+  "---", "***", "___", "===", "**", "__", "*", "_", "~~", "~", "`", "``", "[", "]", "](", ")", "(", "![", "<", ">",
+  "&", "&amp;", "&copy;", "&#x20;", "\\", "!", "#", "=", "+", "-", ".", "1", "42", "x", "word", "Hello world",
+  "snake_case", "a*b", "[X]", "[x]", " ", "www.example.com", "https://a.b/c?d=e", "mailto:a@b.c", "a@b.c",
+  "<https://x.y>", "<b>", "</b>", "<div>", "<!-- c -->", "[^1]", "[^1]: note", "[r]: /u \"t\"", "[r]",
+  "![i](s.png \"t\")", "[l](docs/a.md)", "\u00a0", "é", "💡", "\u0000", "\ufeff",
+];
+
+const markdownText = fc.array(fc.constantFrom(...TOKENS), { maxLength: 40 }).map((parts) => parts.join(""));
+
+async function canonical(markdown: string): Promise<string> {
+  return (await markdownToEditor(markdown)).canonicalMarkdown;
+}
+
+async function expectStable(markdown: string): Promise<void> {
+  const opened = await markdownToEditor(markdown);
+  const reopened = await markdownToEditor(opened.canonicalMarkdown);
+  expect(reopened.canonicalMarkdown, `input ${JSON.stringify(markdown)}`).toBe(opened.canonicalMarkdown);
+  // Empty paragraphs, line breaks at a block's edge and spaces before a line break are not saved, and the line clean-up may change text inside code that sits in a
+  // list or quote, and "[X]" in prose; everything else opens again as the same editor content.
+  if (!/\[X\]|```|~~~|    |\t/.test(markdown)) {
+    const withoutEmpty = (html: string) =>
+      html.replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2").replaceAll("<p></p>", "").replaceAll(" <br>", "<br>");
+    expect(withoutEmpty(reopened.editorContent), `input ${JSON.stringify(markdown)}`).toBe(withoutEmpty(opened.editorContent));
+  }
+}
+
+function collectedMarkdown(limit: number): { name: string; text: string }[] {
+  const root = join(__dirname, "../../node_modules");
+  const found: { name: string; text: string }[] = [];
+  const visit = (dir: string, depth: number) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      if (/^readme\.md$/i.test(entry) && statSync(path).size < 200_000) {
+        found.push({ name: path.slice(root.length + 1), text: readFileSync(path, "utf8") });
+      } else if (depth < 2 && !entry.startsWith(".") && statSync(path).isDirectory()) {
+        visit(path, depth + 1);
+      }
+    }
+  };
+  visit(root, 0);
+  // An even spread over the installed packages, the same every run.
+  const step = Math.max(1, Math.floor(found.length / limit));
+  return found.filter((_, i) => i % step === 0).slice(0, limit);
+}
+
+describe("canonical form", () => {
+  it("is stable over generated Markdown", async () => {
+    await fc.assert(fc.asyncProperty(markdownText, expectStable), { numRuns: 1000 });
+  }, 120_000);
+
+  it("is stable over collected Markdown files", async () => {
+    const files = collectedMarkdown(80);
+    expect(files.length).toBeGreaterThan(20);
+    for (const { name, text } of files) {
+      const first = await canonical(text);
+      const second = await canonical(first);
+      expect(second, name).toBe(first);
+    }
+  }, 300_000);
+});

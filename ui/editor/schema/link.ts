@@ -1,0 +1,32 @@
+import { Link } from "@tiptap/extension-link";
+
+// Script-running schemes never become links; every other destination does, relative paths to other
+// documents included.
+const BLOCKED_SCHEMES = new Set(["javascript", "vbscript", "data"]);
+
+export function isSafeLinkHref(href: string): boolean {
+  // Browsers ignore control characters and white space inside a scheme; so does this check.
+  const compact = href.replace(/[\u0000-\u0020\u007f-\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000\ufeff]/g, "");
+  const scheme = /^([a-z][a-z0-9+.-]*):/i.exec(compact);
+  return scheme === null || !BLOCKED_SCHEMES.has(scheme[1].toLowerCase());
+}
+
+// Links carry exactly href, target and rel. Nothing turns typed or pasted text into links, and a
+// click never navigates the page.
+export const link = Link.extend({
+  addAttributes() {
+    return {
+      href: { default: null },
+      target: { default: "_blank" },
+      rel: { default: "noopener noreferrer nofollow" },
+    };
+  },
+  addPasteRules() {
+    return [];
+  },
+}).configure({
+  openOnClick: false,
+  autolink: false,
+  linkOnPaste: false,
+  isAllowedUri: (href) => isSafeLinkHref(href),
+});
