@@ -3,6 +3,7 @@
 #include "app/app_config.h"
 #include "shell/asset_scheme.h"
 #include "shell/host_events.h"
+#include "shell/pure/accelerator.h"
 
 #include <cstring>
 #include <string>
@@ -167,6 +168,19 @@ void MainWindow::requestClose() {
   }
 }
 
+void MainWindow::activateAccelerator(const json& key) {
+  const std::string name = keyNameForDomKey(key.value("code", std::string()), key.value("key", std::string()));
+  if (name.empty()) return;
+  const guint keyval = gdk_keyval_from_name(name.c_str());
+  if (keyval == GDK_KEY_VoidSymbol || keyval == 0) return;
+  int modifiers = 0;
+  if (key.value("ctrl", false)) modifiers |= GDK_CONTROL_MASK;
+  if (key.value("shift", false)) modifiers |= GDK_SHIFT_MASK;
+  if (key.value("alt", false)) modifiers |= GDK_MOD1_MASK;
+  if (key.value("meta", false)) modifiers |= GDK_SUPER_MASK;
+  gtk_accel_groups_activate(G_OBJECT(window_), keyval, static_cast<GdkModifierType>(modifiers));
+}
+
 json MainWindow::describeWindow() const {
   GtkWindow* window = GTK_WINDOW(window_);
   int width = 0;
@@ -215,6 +229,10 @@ std::optional<bridge::Outcome> MainWindow::perform(const std::string& name, cons
     pageListensForClose_ = args.value("listening", false) == true;
     return bridge::Outcome::null();
   }
+  if (name == "window|unhandled_key") {
+    activateAccelerator(args);
+    return bridge::Outcome::null();
+  }
   if (name == "menu|set_application_menu") {
     auto status = menu_->install(args.contains("menu") ? args["menu"] : json());
     return status ? bridge::Outcome::null() : bridge::Outcome::error(status.error());
@@ -234,10 +252,13 @@ gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean MainWindow::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   GtkWindow* gtkWindow = GTK_WINDOW(window->window_);
-  // The page sees every key first; what it leaves alone still reaches the menu's accelerators.
-  if (gtk_window_propagate_key_event(gtkWindow, event)) return TRUE;
-  gtk_window_activate_key(gtkWindow, event);
-  return TRUE;
+  // While the page has the focus it sees every key first; the keys it leaves alone come back
+  // through the bridge (window|unhandled_key) and only then reach the menu's accelerators.
+  if (gtk_window_get_focus(gtkWindow) == GTK_WIDGET(window->view_)) {
+    gtk_window_propagate_key_event(gtkWindow, event);
+    return TRUE;
+  }
+  return FALSE;  // elsewhere (the menu bar) GTK's own handling applies
 }
 
 gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

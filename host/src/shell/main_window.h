@@ -36,6 +36,7 @@ class MainWindow final : public WindowOperations {
   void requestClose();
   void destroy();
   bridge::json describeWindow() const;
+  void activateAccelerator(const bridge::json& key);
 
   static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);

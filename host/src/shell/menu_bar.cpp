@@ -72,7 +72,13 @@ GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
                                                      : Predefined{"Select _All", GDK_KEY_a,
                                                                   WEBKIT_EDITING_COMMAND_SELECT_ALL};
     item = gtk_menu_item_new_with_mnemonic(predefined.label);
-    gtk_widget_add_accelerator(item, "activate", accelerators, predefined.key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+    if (predefined.command == nullptr) {
+      gtk_widget_add_accelerator(item, "activate", accelerators, predefined.key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+    } else {
+      // The web view already cuts, copies, pastes and selects on these keys; the menu only shows them,
+      // or a paste would happen twice.
+      gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), predefined.key, GDK_CONTROL_MASK);
+    }
     if (predefined.command == nullptr) {
       g_signal_connect_swapped(item, "activate", G_CALLBACK(+[](MenuActions* actions) {
                                  if (actions->quit) actions->quit();

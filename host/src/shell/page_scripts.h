@@ -30,6 +30,17 @@ inline constexpr const char* kRelayScript = R"JS((() => {
       (error) => respond(JSON.stringify({ id, ok: false, error: String((error && error.message) || error) })),
     );
   });
+  // Keys go to the page first. Once a key with a modifier (or a function key) has gone through the
+  // page without being taken (no preventDefault), the host offers it to the menu's accelerators.
+  window.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.altKey || event.metaKey || /^F[0-9]+$/.test(event.key))) return;
+    setTimeout(() => {
+      if (event.defaultPrevented) return;
+      const args = { code: event.code, key: event.key, ctrl: event.ctrlKey, shift: event.shiftKey,
+                     alt: event.altKey, meta: event.metaKey };
+      handler.postMessage(JSON.stringify({ id: 0, cmd: "window|unhandled_key", args })).catch(() => {});
+    }, 0);
+  });
 })();)JS";
 
 // Runs in the page's own world: tells the front end it is inside the host.

@@ -60,7 +60,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, "cache") },
-    stdio: "ignore",
+    // VELLUX_APP_LOG=1 shows what the driver and the program print.
+    stdio: process.env.VELLUX_APP_LOG ? "inherit" : "ignore",
   });
   await waitForDriver(port, driverProcess);
   const capabilities = {
@@ -112,4 +113,29 @@ export interface BridgeAnswer {
 
 export function invokeInApp(session: AppSession, cmd: string, args: Record<string, unknown> = {}) {
   return session.run<BridgeAnswer>(INVOKE_SCRIPT, cmd, args);
+}
+
+export const hostTool = (name: string) => join(repoRoot, "host/build", name);
+
+/** Starts collecting host events in the page (window.__hostEvents). */
+export async function collectHostEvents(session: AppSession): Promise<void> {
+  await session.driver.executeScript(`
+    window.__hostEvents = [];
+    document.addEventListener("vellux-host-event", (event) => window.__hostEvents.push(JSON.parse(event.detail)));
+  `);
+}
+
+export async function hostEvents(session: AppSession): Promise<{ event: string; payload: unknown }[]> {
+  return (await session.driver.executeScript("return window.__hostEvents")) as { event: string; payload: unknown }[];
+}
+
+/** Waits until `check` holds, polling; fails with `what` after the timeout. */
+export async function waitFor<T>(what: string, check: () => Promise<T | undefined | false>, timeoutMs = 10000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }

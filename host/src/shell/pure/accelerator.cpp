@@ -80,4 +80,22 @@ Result<Accelerator> parseAccelerator(std::string_view text) {
   return result;
 }
 
+std::string keyNameForDomKey(std::string_view code, std::string_view key) {
+  // Letters and digits by their position, so Shift (which changes `key`) still names the same key.
+  if (code.size() == 4 && code.starts_with("Key") && std::isalpha(static_cast<unsigned char>(code[3]))) {
+    return lower(code.substr(3));
+  }
+  if (code.size() == 6 && code.starts_with("Digit")) return std::string(code.substr(5));
+  static const std::array<std::pair<std::string_view, std::string_view>, 9> byCode{{
+      {"Minus", "minus"}, {"Equal", "equal"}, {"Comma", "comma"}, {"Period", "period"}, {"Slash", "slash"},
+      {"Semicolon", "semicolon"}, {"Backquote", "grave"}, {"Space", "space"}, {"NumpadAdd", "plus"},
+  }};
+  for (const auto& [name, gdk] : byCode) {
+    if (code == name) return std::string(gdk);
+  }
+  if (key.empty() || key == "Control" || key == "Shift" || key == "Alt" || key == "Meta") return {};
+  auto named = keyNameFor(key);
+  return named ? std::move(named).value() : std::string();
+}
+
 }  // namespace vellux::shell

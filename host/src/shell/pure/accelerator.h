@@ -18,4 +18,8 @@ struct Accelerator {
 
 Result<Accelerator> parseAccelerator(std::string_view text);
 
+// The GDK key name of a key the page reports by its DOM `code` and `key` ("KeyS"/"s" → "s",
+// "F1"/"F1" → "F1", "Tab"/"Tab" → "Tab"); empty when no accelerator can use the key.
+std::string keyNameForDomKey(std::string_view code, std::string_view key);
+
 }  // namespace vellux::shell
