@@ -1,3 +1,10 @@
+import { AppUxProvider } from "./prompts/AppUxProvider";
+import { Workspace } from "./Workspace";
+
 export function App() {
-  return <main className="app-shell">vellux</main>;
+  return (
+    <AppUxProvider>
+      <Workspace />
+    </AppUxProvider>
+  );
 }

@@ -1,0 +1,26 @@
+// Builds the record of callbacks every document flow receives from the workspace.
+import { reconcileCanonicalFromEditorHtml } from "../../editor/conversion";
+import type { AppState } from "../appState/appState";
+import type { FlowContext } from "../flows/flowTypes";
+import type { Notify } from "../prompts/promptTypes";
+import type { TabLayer } from "./singleDocumentTabs";
+
+export function buildFlowContext(tabs: TabLayer, notify: Notify, onStateChanged: (state: AppState) => void): FlowContext {
+  return {
+    getEditorHtml: tabs.getEditorHtml,
+    setEditorHtml: tabs.setEditorHtml,
+    // In Markdown source mode the source-text rule keeps the store current and this entry only
+    // answers the store's Markdown; until source mode exists the formatted editor is always read.
+    reconcileCanonicalFromEditorHtml,
+    confirmDiscardChanges: tabs.confirmDiscardChanges,
+    notify,
+    onStateChanged,
+    isPathOpen: tabs.isPathOpen,
+    activateOpenPath: tabs.activateOpenPath,
+    beginNewTab: tabs.beginNewTab,
+    finishNewTab: tabs.finishNewTab,
+    onPathChanged: tabs.onPathChanged,
+    beforeDeletePath: tabs.beforeDeletePath,
+    onDeletedPath: tabs.onDeletedPath,
+  };
+}

@@ -1,0 +1,29 @@
+import { EditorContent, type Editor } from "@tiptap/react";
+import type { ReactNode } from "react";
+
+export interface EditorAreaProps {
+  editor: Editor;
+  /** The outline panel beside the editor, when it is shown. */
+  outline?: ReactNode;
+  /** The Markdown source text area; when given, the formatted editor is hidden but stays mounted. */
+  source?: ReactNode;
+  zoom?: number;
+}
+
+/** The area of an open document: the scroll container with the zoomed editor inside it. */
+export function EditorArea({ editor, outline, source, zoom = 1 }: EditorAreaProps) {
+  const sourceMode = source !== undefined && source !== null;
+  return (
+    <div className="editor-main">
+      {outline}
+      <div className="editor-wrapper">
+        <div className="editor-zoom" style={zoom === 1 ? undefined : { zoom }}>
+          {source}
+          <div className="formatted-editor" hidden={sourceMode}>
+            <EditorContent editor={editor} className="editor-content" />
+          </div>
+        </div>
+      </div>
+    </div>
+  );
+}
