@@ -8,7 +8,7 @@ import { useVelluxEditor } from "../../editor/useVelluxEditor";
 import { getLaunchArgs } from "../../host/commands";
 import { onWindowDragDrop, type DragDropEvent } from "../../host/window";
 import { loadAppState, withUiState, saveAppState, writeSettings, type AppSettings, type AppState } from "../appState/appState";
-import { useDocumentStore } from "../documentStore";
+import { documentStore, useDocumentStore } from "../documentStore";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { createExternalChangeCheck } from "../flows/externalChangeCheck";
@@ -26,8 +26,11 @@ import {
 } from "../flows/userFlows";
 import { useAppUx } from "../prompts/AppUxProvider";
 import { documentShortcut, isInsideModalDialog } from "./documentShortcuts";
+import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState, type VersionedFolder } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
 import { createSingleDocumentTabs, type TabEntry } from "./singleDocumentTabs";
+
+export type ActiveDialog = "settings" | "help" | "about" | null;
 
 export interface WorkspaceController {
   editor: Editor;
@@ -46,6 +49,18 @@ export interface WorkspaceController {
   handleToggleOutline(): void;
   handleOutlineWidthChange(width: number): void;
   isDragOver: boolean;
+  activeDialog: ActiveDialog;
+  /** Opens Settings unless a modal dialog is already open in the page. */
+  showSettings(): void;
+  showHelp(): void;
+  showAbout(): void;
+  closeDialog(): void;
+  isBrowserVisible: boolean;
+  selectedBrowserFolder: string | null;
+  browserLocation: VersionedFolder | null;
+  folderRefresh: VersionedFolder | null;
+  handleSelectBrowserFolder(folder: string | null): void;
+  handleToggleBrowser(): void;
   handleNew(): Promise<void>;
   handleOpen(): Promise<void>;
   handleOpenRecent(path: string): Promise<void>;
@@ -61,6 +76,8 @@ export function useWorkspaceController(): WorkspaceController {
   const editor = useVelluxEditor();
   const [appState, setAppState] = useState<AppState>(() => loadAppState());
   const [isDragOver, setIsDragOver] = useState(false);
+  const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
+  const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
   const hasActiveDocument = useDocumentStore((state) => state.hasActiveDocument);
 
   const flag = useMemo(createDocumentOperationFlag, []);
@@ -176,7 +193,13 @@ export function useWorkspaceController(): WorkspaceController {
     const next = writeSettings(changes);
     if (!next) return false;
     setAppState(next);
+    setActiveDialog(null);
     return true;
+  }, []);
+
+  const showSettings = useCallback(() => {
+    if (document.querySelector("dialog[open]")) return;
+    setActiveDialog("settings");
   }, []);
 
   const activeTab = tabState.tabs.find((tab) => tab.active);
@@ -196,6 +219,14 @@ export function useWorkspaceController(): WorkspaceController {
     handleToggleOutline: () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible })),
     handleOutlineWidthChange: (width: number) => adopt(withUiState(appState, { outlineSidebarWidth: width })),
     isDragOver,
+    activeDialog,
+    showSettings,
+    showHelp: () => setActiveDialog("help"),
+    showAbout: () => setActiveDialog("about"),
+    closeDialog: () => setActiveDialog(null),
+    ...browserPanel,
+    handleSelectBrowserFolder: (folder: string | null) => setBrowserPanel((state) => ({ ...state, selectedBrowserFolder: folder })),
+    handleToggleBrowser: () => setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath)),
     ...handlers,
     flowContext: context,
   };
