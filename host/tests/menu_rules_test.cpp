@@ -63,3 +63,23 @@ TEST(MenuDescription, RejectsMalformedEntries) {
 
 }  // namespace
 }  // namespace vellux::shell
+
+namespace vellux::shell {
+namespace {
+
+TEST(Accelerator, NamesKeysThePageReports) {
+  struct Case {
+    const char* code;
+    const char* key;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"KeyS", "s", "s"},      {"KeyS", "S", "s"},        {"Digit1", "!", "1"},   {"F1", "F1", "F1"},
+      {"Tab", "Tab", "Tab"},   {"", "s", "s"},            {"Minus", "_", "minus"}, {"ControlLeft", "Control", ""},
+      {"", "Dead", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyNameForDomKey(c.code, c.key), c.name) << c.code << "/" << c.key;
+}
+
+}  // namespace
+}  // namespace vellux::shell
