@@ -15,8 +15,40 @@ const processor = unified()
   .use(autolinkGuard)
   .use(emptyTaskItems)
   .use(remarkGfm)
-  .use(remarkStringify, { bullet: "-", fences: true, listItemIndent: "one", strong: "*" })
+  .use(remarkStringify, {
+    bullet: "-",
+    fences: true,
+    listItemIndent: "one",
+    strong: "*",
+    handlers: {
+      text: (node, _parent, state, info) => {
+        const safe = state.safe(node.value, info);
+        // Inside "<…>" a backslash would be literal and break the autolink.
+        return state.stack.includes("autolink") ? safe : escapeEveryUnderscore(safe);
+      },
+    },
+  })
   .freeze();
+
+/**
+ * An underscore in text is always escaped, inside words too ("snake\_case"), so the saved text never
+ * depends on a reader's intraword-emphasis rules. The input is already escaped text: a backslash and
+ * the character after it are kept together.
+ */
+function escapeEveryUnderscore(escaped: string): string {
+  if (!escaped.includes("_")) return escaped;
+  let out = "";
+  for (let i = 0; i < escaped.length; i += 1) {
+    const ch = escaped[i];
+    if (ch === "\\" && i + 1 < escaped.length) {
+      out += ch + escaped[i + 1];
+      i += 1;
+    } else {
+      out += ch === "_" ? "\\_" : ch;
+    }
+  }
+  return out;
+}
 
 /** Editor HTML to canonical Markdown: the Markdown serialisation followed by the normalisation. */
 export function htmlToMarkdown(editorHtml: string): string {
