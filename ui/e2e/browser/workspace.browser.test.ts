@@ -62,6 +62,46 @@ describe("start screen", () => {
   });
 });
 
+describe("themes", () => {
+  const variables = (hosted: HostedPage) =>
+    hosted.page.evaluate(() => {
+      // Colours are read as the browser resolves them, since the built style sheet may shorten them.
+      const resolved = (variable: string) => {
+        const probe = document.createElement("span");
+        probe.style.color = `var(${variable})`;
+        document.body.append(probe);
+        const color = getComputedStyle(probe).color;
+        probe.remove();
+        return color;
+      };
+      const style = getComputedStyle(document.documentElement);
+      return {
+        theme: document.documentElement.dataset.theme,
+        scheme: style.colorScheme,
+        bg: getComputedStyle(document.body).backgroundColor,
+        dirty: resolved("--color-dirty"),
+        mono: style.getPropertyValue("--font-mono").trim(),
+      };
+    });
+
+  it.each([
+    ["light", { theme: "light", scheme: "light", bg: "rgb(255, 255, 255)", dirty: "rgb(217, 119, 6)" }],
+    ["dark", { theme: "dark", scheme: "dark", bg: "rgb(32, 36, 44)", dirty: "rgb(245, 185, 85)" }],
+  ])("applies the %s variables", async (theme, expected) => {
+    const hosted = await start({ storedState: { settings: { theme } } });
+    await hosted.page.locator(".empty-state-panel").waitFor();
+    await expect.poll(() => variables(hosted)).toEqual({ ...expected, mono: '"SFMono-Regular", Consolas, "Liberation Mono", Menlo, monospace' });
+  });
+
+  it("follows the system's preference for the system theme", async () => {
+    const hosted = await start();
+    await hosted.page.emulateMedia({ colorScheme: "dark" });
+    await expect.poll(async () => (await variables(hosted)).theme).toBe("dark");
+    await hosted.page.emulateMedia({ colorScheme: "light" });
+    await expect.poll(async () => (await variables(hosted)).bg).toBe("rgb(255, 255, 255)");
+  });
+});
+
 describe("open, type and save", () => {
   it("opens a file from the dialog, takes typing and saves it with Ctrl+S", async () => {
     const hosted = await start({ files: { "/home/u/notes.md": "# Notes\r\n\r\n* first\r\n* second\r\n" } });
