@@ -17,8 +17,9 @@ export const link = Link.extend({
   addAttributes() {
     return {
       href: { default: null },
-      target: { default: "_blank" },
-      rel: { default: "noopener noreferrer nofollow" },
+      // Whatever a file or a paste says, links open outside and pass nothing on.
+      target: { default: "_blank", parseHTML: () => "_blank" },
+      rel: { default: "noopener noreferrer nofollow", parseHTML: () => "noopener noreferrer nofollow" },
     };
   },
   addPasteRules() {

@@ -40,4 +40,54 @@ export const taskItem = TaskItem.extend({
   addInputRules() {
     return [];
   },
+  addNodeView() {
+    return ({ node, getPos, editor }) => {
+      const item = document.createElement("li");
+      item.dataset.type = this.name;
+      const label = document.createElement("label");
+      label.contentEditable = "false";
+      const checkbox = document.createElement("input");
+      checkbox.type = "checkbox";
+      const content = document.createElement("div");
+      label.append(checkbox);
+      item.append(label, content);
+
+      const show = (current: typeof node) => {
+        item.dataset.checked = current.attrs.checked ? "true" : "false";
+        checkbox.checked = Boolean(current.attrs.checked);
+      };
+      show(node);
+
+      // Keep the caret where it is when the box is clicked.
+      checkbox.addEventListener("mousedown", (event) => event.preventDefault());
+      checkbox.addEventListener("change", () => {
+        if (!editor.isEditable || typeof getPos !== "function") {
+          checkbox.checked = !checkbox.checked;
+          return;
+        }
+        const checked = checkbox.checked;
+        editor
+          .chain()
+          .focus(undefined, { scrollIntoView: false })
+          .command(({ tr }) => {
+            const position = getPos();
+            const current = typeof position === "number" ? tr.doc.nodeAt(position) : null;
+            if (!current || position === undefined) return false;
+            tr.setNodeMarkup(position, undefined, { ...current.attrs, checked });
+            return true;
+          })
+          .run();
+      });
+
+      return {
+        dom: item,
+        contentDOM: content,
+        update: (updated) => {
+          if (updated.type !== node.type) return false;
+          show(updated);
+          return true;
+        },
+      };
+    };
+  },
 }).configure({ nested: true });
