@@ -140,6 +140,24 @@ describe("open, type and save", () => {
   });
 });
 
+describe("external changes", () => {
+  it("looks at the file when the window gains focus or the page becomes visible, and reloads nothing", async () => {
+    const hosted = await start({ files: { "/home/u/watched.md": "mine\n" } });
+    const { page, host } = hosted;
+    await openThroughStartScreen(hosted, "/home/u/watched.md");
+    host.writeFile("/home/u/watched.md", "theirs\n");
+    const queries = () => host.callsOf("get_file_metadata").length;
+    const before = queries();
+
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    await expect.poll(queries).toBe(before + 1);
+    await page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+    await expect.poll(queries).toBe(before + 2);
+    expect(host.callsOf("read_text_file")).toHaveLength(1);
+    expect(await page.locator(editorSelector).textContent()).toBe("mine");
+  });
+});
+
 describe("prompts", () => {
   async function modifiedDocument(): Promise<HostedPage> {
     const hosted = await start({ files: { "/home/u/a.md": "alpha\n" } });
