@@ -6,10 +6,7 @@
 #include "commands/command_set.h"
 #include "shell/glib_task_runner.h"
 #include "shell/main_window.h"
-#if __has_include("shell/native_dialogs.h")
 #include "shell/native_dialogs.h"
-#define VELLUX_HAS_DIALOGS 1
-#endif
 
 #include <gtk/gtk.h>
 
@@ -39,12 +36,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-#ifdef VELLUX_HAS_DIALOGS
   vellux::shell::NativeDialogs dialogs;
   vellux::commands::CommandServices services{launchArgs, &dialogs};
-#else
-  vellux::commands::CommandServices services{launchArgs, nullptr};
-#endif
   const vellux::bridge::CommandTable table = vellux::commands::buildCommandTable(services);
   vellux::shell::GlibTaskRunner runner;
   const vellux::bridge::Dispatcher dispatcher(table, runner);
