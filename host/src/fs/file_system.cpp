@@ -63,21 +63,27 @@ Result<UniqueFd> openFile(std::string_view path, int flags, mode_t mode) {
 }
 
 Result<std::string> readToEnd(int fd) {
-  std::string content;
+  // Read straight into the string, sized from the file's length when it has one; grow as needed for
+  // files that change meanwhile and for pipes.
   struct stat info {};
+  size_t capacity = 65536;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    content.reserve(static_cast<size_t>(info.st_size));
+    capacity = static_cast<size_t>(info.st_size) + 1;
   }
-  char buffer[65536];
+  std::string content(capacity, '\0');
+  size_t filled = 0;
   for (;;) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (filled == content.size()) content.resize(content.size() * 2);
+    const ssize_t count = ::read(fd, content.data() + filled, content.size() - filled);
     if (count < 0) {
       if (errno == EINTR) continue;
       return lastOsFailure();
     }
-    if (count == 0) return content;
-    content.append(buffer, static_cast<size_t>(count));
+    if (count == 0) break;
+    filled += static_cast<size_t>(count);
   }
+  content.resize(filled);
+  return content;
 }
 
 Status writeAll(int fd, std::string_view bytes) {

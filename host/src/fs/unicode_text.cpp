@@ -4,6 +4,8 @@
 #include <unicode/casemap.h>
 #include <unicode/utf8.h>
 
+#include <cstring>
+
 namespace vellux::fs {
 namespace {
 
@@ -19,7 +21,15 @@ bool isValidUtf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   size_t i = 0;
   while (i < text.size()) {
-    // Plain ASCII runs are by far the most common; skip them without decoding.
+    // Plain ASCII runs are by far the most common; skip them eight bytes at a time without decoding.
+    if (text.size() - i >= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if (bytes[i] < 0x80) {
       ++i;
       continue;
