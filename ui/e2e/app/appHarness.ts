@@ -59,7 +59,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), "vellux-app-"));
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, "cache") },
+    // GTK's settings stay in memory: the test machine has no session bus for dconf.
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, "cache"), GSETTINGS_BACKEND: "memory" },
     // VELLUX_APP_LOG=1 shows what the driver and the program print.
     stdio: process.env.VELLUX_APP_LOG ? "inherit" : "ignore",
   });
@@ -98,6 +99,8 @@ export const INVOKE_SCRIPT = `
     const answer = JSON.parse(event.detail);
     if (answer.id !== id) return;
     document.removeEventListener("vellux-bridge-response", onAnswer);
+    // The answer's text as the host sent it, since the driver may reorder an object's keys.
+    answer.text = event.detail;
     done(answer);
   };
   document.addEventListener("vellux-bridge-response", onAnswer);
@@ -109,6 +112,7 @@ export interface BridgeAnswer {
   ok: boolean;
   value?: unknown;
   error?: string;
+  text: string;
 }
 
 export function invokeInApp(session: AppSession, cmd: string, args: Record<string, unknown> = {}) {
