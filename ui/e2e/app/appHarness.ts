@@ -1,5 +1,5 @@
 // Starts the real vellux program under WebKitWebDriver and drives its page. Needs a display
-// (scripts/test runs the app tests under Xvfb) and a built host (host/build/vellux).
+// (scripts/test runs the app tests under Xvfb) and a built program (build/vellux).
 import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, existsSync } from "node:fs";
 import { createServer } from "node:net";
@@ -8,7 +8,7 @@ import { join, resolve } from "node:path";
 import { Builder, type WebDriver } from "selenium-webdriver";
 
 export const repoRoot = resolve(__dirname, "../../..");
-export const binaryPath = process.env.VELLUX_BINARY ?? join(repoRoot, "host/build/vellux");
+export const binaryPath = process.env.VELLUX_BINARY ?? join(repoRoot, "build/vellux");
 export const APP_URL = "app://localhost/index.html";
 
 export interface AppSession {
@@ -54,7 +54,7 @@ export interface LaunchOptions {
 }
 
 export async function launchApp(options: LaunchOptions = {}): Promise<AppSession> {
-  if (!existsSync(binaryPath)) throw new Error(`${binaryPath} is missing; build the host first (scripts/build)`);
+  if (!existsSync(binaryPath)) throw new Error(`${binaryPath} is missing; build it first (scripts/build)`);
   if (!process.env.DISPLAY) throw new Error("The app tests need a display; run them through scripts/test");
   const dataHome = options.dataHome ?? mkdtempSync(join(tmpdir(), "vellux-app-"));
   const port = await freePort();
@@ -119,7 +119,7 @@ export function invokeInApp(session: AppSession, cmd: string, args: Record<strin
   return session.run<BridgeAnswer>(INVOKE_SCRIPT, cmd, args);
 }
 
-export const hostTool = (name: string) => join(repoRoot, "host/build", name);
+export const hostTool = (name: string) => join(repoRoot, "build", name);
 
 /** Starts collecting host events in the page (window.__hostEvents). */
 export async function collectHostEvents(session: AppSession): Promise<void> {
