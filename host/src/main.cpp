@@ -7,6 +7,7 @@
 #include "shell/glib_task_runner.h"
 #include "shell/main_window.h"
 #include "shell/native_dialogs.h"
+#include "shell/startup_trace.h"
 
 #include <gtk/gtk.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  vellux::shell::markProcessStart();
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
   bool automation = false;
   for (const auto& arg : launchArgs) {

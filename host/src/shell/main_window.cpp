@@ -4,6 +4,7 @@
 #include "shell/asset_scheme.h"
 #include "shell/host_events.h"
 #include "shell/pure/accelerator.h"
+#include "shell/startup_trace.h"
 
 #include <cstring>
 #include <string>
@@ -283,6 +284,7 @@ gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
 void MainWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   // A new page starts without close listeners; it subscribes again if it wants to decide.
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<MainWindow*>(self)->pageListensForClose_ = false;
+  if (event == WEBKIT_LOAD_FINISHED) traceLoadFinished(static_cast<MainWindow*>(self)->view_);
 }
 
 gboolean MainWindow::onDragMotion(GtkWidget*, GdkDragContext*, gint x, gint y, guint, gpointer self) {

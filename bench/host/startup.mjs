@@ -1,0 +1,93 @@
+// Start-up benchmark: process start → the page's first render, and → a document named on the
+// command line is shown; with the memory of the whole process tree at that moment.
+// Run through scripts/bench (it builds first and provides a display).
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+const root = resolve(import.meta.dirname, "../..");
+const binary = join(root, "build/vellux");
+const runs = Number(process.env.BENCH_RUNS ?? 5);
+
+function childrenOf(pid) {
+  const kids = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (ppid === pid) kids.push(Number(entry));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return kids;
+}
+
+function treeMemory(pid) {
+  let rss = 0;
+  let pss = 0;
+  const pending = [pid];
+  while (pending.length) {
+    const next = pending.pop();
+    pending.push(...childrenOf(next));
+    try {
+      const rollup = readFileSync(`/proc/${next}/smaps_rollup`, "utf8");
+      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // not readable
+    }
+  }
+  return { rssMb: rss / 1024, pssMb: pss / 1024 };
+}
+
+function startOnce(args, selector) {
+  return new Promise((resolveRun, reject) => {
+    const dataHome = mkdtempSync(join(tmpdir(), "vellux-bench-"));
+    const started = performance.now();
+    const child = spawn(binary, args, {
+      env: { ...process.env, VELLUX_TRACE_STARTUP: selector, XDG_DATA_HOME: dataHome, GSETTINGS_BACKEND: "memory" },
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    const timer = setTimeout(() => {
+      child.kill("SIGKILL");
+      reject(new Error(`nothing matched ${selector} within 30 s`));
+    }, 30000);
+    let text = "";
+    child.stdout.on("data", (chunk) => {
+      text += chunk;
+      if (!text.includes("vellux-trace ready")) return;
+      clearTimeout(timer);
+      const shownMs = performance.now() - started;
+      const memory = treeMemory(child.pid);
+      child.kill("SIGTERM");
+      child.once("exit", () => {
+        rmSync(dataHome, { recursive: true, force: true });
+        resolveRun({ shownMs, ...memory });
+      });
+    });
+  });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function measure(label, args, selector) {
+  const results = [];
+  await startOnce(args, selector); // warm the file cache
+  for (let i = 0; i < runs; i++) results.push(await startOnce(args, selector));
+  console.log(
+    `${label}: median ${median(results.map((r) => r.shownMs)).toFixed(0)} ms ` +
+      `(min ${Math.min(...results.map((r) => r.shownMs)).toFixed(0)}, max ${Math.max(...results.map((r) => r.shownMs)).toFixed(0)}), ` +
+      `memory RSS ${median(results.map((r) => r.rssMb)).toFixed(0)} MB, PSS ${median(results.map((r) => r.pssMb)).toFixed(0)} MB ` +
+      `over ${runs} runs`,
+  );
+}
+
+const folder = mkdtempSync(join(tmpdir(), "vellux-bench-doc-"));
+const documentPath = join(folder, "bench.md");
+writeFileSync(documentPath, "# Start-up benchmark\n\nA small document.\n");
+
+await measure("start → first render", [], "#root > *");
+await measure("start → document from the command line shown", [documentPath], ".ProseMirror h1");
