@@ -1,6 +1,6 @@
 #include "shell/native_dialogs.h"
 
-#include "fs/name_rules.h"
+#include "commands/dialog_rules.h"
 #include "shell/gobject_ptr.h"
 
 #include <gtk/gtk.h>
@@ -67,18 +67,6 @@ gpointer holdFor(const Shared& pending) { return std::make_unique<Shared>(pendin
 void releaseHold(gpointer data) { std::unique_ptr<Shared>(static_cast<Shared*>(data)); }
 Shared& held(gpointer data) { return *static_cast<Shared*>(data); }
 
-// "md" becomes "*.[mM][dD]", so NOTES.MD shows under the Markdown filter too.
-std::string anyCasePattern(const std::string& extension) {
-  std::string pattern = "*.";
-  for (const char c : extension) {
-    const char lower = g_ascii_tolower(c);
-    const char upper = g_ascii_toupper(c);
-    if (lower == upper) pattern += c;
-    else pattern += std::string("[") + lower + upper + "]";
-  }
-  return pattern;
-}
-
 GtkFileChooserAction actionFor(DialogKind kind) {
   switch (kind) {
     case DialogKind::OpenFile: return GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -143,16 +131,17 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
   }
   std::string path(chosen.get());
   const DialogRequest& request = pending->request();
-  if (request.kind != DialogKind::SaveFile || !request.filter || request.filter->extensions.empty()) {
+  if (request.kind != DialogKind::SaveFile) {
     pending->complete(path);
     return;
   }
-  OwnedText typed(g_path_get_basename(path.c_str()));
-  if (fs::extensionOf(typed.get())) {
+  // The chooser asked before replacing the name as typed; a name made longer here needs its own answer.
+  const std::string withExtension = commands::withDefaultExtension(path, request.filter);
+  if (withExtension == path) {
     pending->complete(path);
     return;
   }
-  path += "." + request.filter->extensions.front();
+  path = withExtension;
   if (entryExists(path)) confirmReplacement(pending, path);
   else pending->complete(path);
 }
@@ -177,7 +166,7 @@ GtkFileChooserNative* buildChooser(const DialogRequest& request) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, request.filter->name.c_str());
     for (const auto& extension : request.filter->extensions) {
-      gtk_file_filter_add_pattern(filter, anyCasePattern(extension).c_str());
+      gtk_file_filter_add_pattern(filter, commands::anyCaseFilterPattern(extension).c_str());
     }
     gtk_file_chooser_add_filter(fileChooser, filter);  // takes the floating reference
   }
