@@ -1,5 +1,6 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { conversionWorkerPlugins } from "./editor/conversion/conversionWorkerBuild";
 
 // The page is served from the host's built-in asset store under app://localhost, so every
 // asset is addressed from the root. Chunks and fonts keep their content hash in the file name.
@@ -13,7 +14,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     chunkSizeWarningLimit: 4096,
   },
-  worker: { format: "es" },
+  worker: { format: "es", plugins: conversionWorkerPlugins },
   test: {
     environment: "jsdom",
     include: ["**/*.test.ts", "**/*.test.tsx"],

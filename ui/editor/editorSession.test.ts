@@ -32,6 +32,10 @@ beforeAll(() => {
       derivations.push(html);
       return inProcess.htmlToMarkdown(html);
     },
+    blocksToMarkdown: (patch) => {
+      derivations.push(patch.insert.join(""));
+      return inProcess.blocksToMarkdown(patch);
+    },
   });
   editor = createVelluxEditor();
   document.body.append(editor.view.dom);

@@ -1,7 +1,7 @@
 import { Editor } from "@tiptap/react";
 import { EditorState, Selection } from "@tiptap/pm/state";
 import { documentStore } from "../workspace/documentStore";
-import { reconcileCanonicalFromEditorHtml } from "./conversion";
+import { connectEditorDocument, reconcileCanonicalFromEditorDoc } from "./conversion";
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { adoptEditorSchema, parseEditorHtml, serializeEditorDoc } from "./schema/editorSchema";
 import { takeParsedDoc } from "./schema/parsedDocCache";
@@ -31,10 +31,10 @@ export function configureEditorSession(next: Partial<EditorSessionHooks>): void 
 
 function handleUpdate(): void {
   if (programmaticLoad || hooks.isSourceMode() || !documentStore.getState().hasActiveDocument) return;
-  const html = getEditorHtml();
-  if (html === null) return;
+  if (!editor) return;
+  // Same as reconcileCanonicalFromEditorHtml(getEditorHtml()), converting only the changed blocks.
   // Nobody waits for this; a failed derivation leaves the store as it was.
-  reconcileCanonicalFromEditorHtml(html).catch(() => {});
+  reconcileCanonicalFromEditorDoc(editor.state.doc).catch(() => {});
 }
 
 /** The one formatted editor of the page; created on the first call. */
@@ -46,6 +46,7 @@ export function createVelluxEditor(): Editor {
     onUpdate: handleUpdate,
   });
   adoptEditorSchema(editor.schema);
+  connectEditorDocument(() => editor?.state.doc ?? null);
   return editor;
 }
 

@@ -1,19 +1,26 @@
-import { htmlToMarkdown } from "./htmlToMarkdown";
-import { markdownToHtml } from "./markdownToHtml";
+import { createBlockMirror, type BlockPatch } from "./blockMarkdown";
+import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
 
 /** Where the text pipelines run: a worker in the page, in-process where there is none. */
 export interface ConversionRunner {
   markdownToHtml(markdown: string): Promise<string>;
   htmlToMarkdown(editorHtml: string): Promise<string>;
+  /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
+  blocksToMarkdown(patch: BlockPatch): Promise<string>;
 }
 
-export type ConversionRequest = { id: number; op: "markdownToHtml" | "htmlToMarkdown"; text: string };
-export type ConversionReply = { id: number; ok: true; result: string } | { id: number; ok: false; message: string };
-
 export function createInProcessRunner(): ConversionRunner {
+  const mirror = createBlockMirror();
+  let nextId = 0;
+  const call = async (request: ConversionRequest) => {
+    const reply = answerConversionRequest(request, mirror);
+    if (!reply.ok) throw new Error(reply.message);
+    return reply.result;
+  };
   return {
-    markdownToHtml: async (markdown) => markdownToHtml(markdown),
-    htmlToMarkdown: async (editorHtml) => htmlToMarkdown(editorHtml),
+    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
+    htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
+    blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
   };
 }
 
@@ -36,17 +43,16 @@ export function createWorkerRunner(worker: Worker): ConversionRunner {
     pending.clear();
   });
 
-  const call = (op: ConversionRequest["op"], text: string) =>
+  const call = (request: ConversionRequest) =>
     new Promise<string>((resolve, reject) => {
-      nextId += 1;
-      pending.set(nextId, { resolve, reject });
-      const request: ConversionRequest = { id: nextId, op, text };
+      pending.set(request.id, { resolve, reject });
       worker.postMessage(request);
     });
 
   return {
-    markdownToHtml: (markdown) => call("markdownToHtml", markdown),
-    htmlToMarkdown: (editorHtml) => call("htmlToMarkdown", editorHtml),
+    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
+    htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
+    blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
   };
 }
 

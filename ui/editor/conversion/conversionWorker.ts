@@ -1,19 +1,12 @@
 /// <reference lib="webworker" />
-import type { ConversionReply, ConversionRequest } from "./conversionRunner";
-import { htmlToMarkdown } from "./htmlToMarkdown";
-import { markdownToHtml } from "./markdownToHtml";
+import { createBlockMirror } from "./blockMarkdown";
+import { answerConversionRequest, type ConversionRequest } from "./conversionProtocol";
 
-// The text pipelines off the page's main thread. Requests are answered in the order they come.
+// The text pipelines off the page's main thread. Requests are answered in the order they come; the
+// block mirror is this worker's copy of the document being edited.
 const scope = self as unknown as DedicatedWorkerGlobalScope;
+const mirror = createBlockMirror();
 
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
-  const { id, op, text } = event.data;
-  let reply: ConversionReply;
-  try {
-    const result = op === "markdownToHtml" ? markdownToHtml(text) : htmlToMarkdown(text);
-    reply = { id, ok: true, result };
-  } catch (error) {
-    reply = { id, ok: false, message: error instanceof Error ? error.message : String(error) };
-  }
-  scope.postMessage(reply);
+  scope.postMessage(answerConversionRequest(event.data, mirror));
 });

@@ -3,11 +3,11 @@
  * waiting one, so after a burst of keystrokes only the running and the last derivation are computed;
  * the replaced request settles with the result of the one that replaced it.
  */
-export function createDerivationQueue(run: (input: string) => Promise<string>) {
+export function createDerivationQueue<Input>(run: (input: Input) => Promise<string>) {
   let running = false;
-  let waiting: { input: string; promise: Promise<string>; resolve: (v: string) => void; reject: (e: unknown) => void } | null = null;
+  let waiting: { input: Input; promise: Promise<string>; resolve: (v: string) => void; reject: (e: unknown) => void } | null = null;
 
-  function start(input: string): Promise<string> {
+  function start(input: Input): Promise<string> {
     running = true;
     const result = run(input);
     const next = () => {
@@ -23,7 +23,7 @@ export function createDerivationQueue(run: (input: string) => Promise<string>) {
   }
 
   return {
-    request(input: string): Promise<string> {
+    request(input: Input): Promise<string> {
       if (!running) return start(input);
       if (waiting) {
         waiting.input = input;

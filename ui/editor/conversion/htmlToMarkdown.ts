@@ -50,10 +50,20 @@ function escapeEveryUnderscore(escaped: string): string {
   return out;
 }
 
-/** Editor HTML to canonical Markdown: the Markdown serialisation followed by the normalisation. */
-export function htmlToMarkdown(editorHtml: string): string {
-  const markdown = normalizeMarkdown(String(processor.processSync(editorHtml)));
+/** The Markdown serialisation of editor HTML, before the line clean-up. */
+export function htmlToRawMarkdown(editorHtml: string): string {
+  return String(processor.processSync(editorHtml));
+}
+
+/** Serialised Markdown to its canonical text. */
+export function finishCanonicalMarkdown(raw: string): string {
+  const markdown = normalizeMarkdown(raw);
   // A zero-width no-break space that opens the text would be read back as a byte-order mark and
   // dropped; written as a character reference it stays text.
   return markdown.startsWith("\ufeff") ? "&#xFEFF;" + markdown.slice(1) : markdown;
+}
+
+/** Editor HTML to canonical Markdown: the Markdown serialisation followed by the normalisation. */
+export function htmlToMarkdown(editorHtml: string): string {
+  return finishCanonicalMarkdown(htmlToRawMarkdown(editorHtml));
 }

@@ -1,5 +1,7 @@
 import { documentStore } from "../../workspace/documentStore";
-import { normalizeThroughSchema } from "../schema/editorSchema";
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { blockHtml, normalizeThroughSchema, serializeEditorDoc } from "../schema/editorSchema";
+import type { BlockPatch } from "./blockMarkdown";
 import { rememberParsedDoc } from "../schema/parsedDocCache";
 import { createDefaultRunner, type ConversionRunner } from "./conversionRunner";
 import { createDerivationQueue } from "./derivationQueue";
@@ -36,19 +38,73 @@ function activeRunner(): ConversionRunner {
   return runner;
 }
 
-let derivations = createDerivationQueue((html) => activeRunner().htmlToMarkdown(html));
+// The runner keeps a copy of the edited document as a list of block HTML strings; `mirroredDoc` is
+// the document that copy was last made from, so the next request sends only the blocks that differ.
+let mirroredDoc: ProseMirrorNode | null = null;
+
+function patchFor(doc: ProseMirrorNode): BlockPatch {
+  const before = mirroredDoc;
+  mirroredDoc = doc;
+  if (!before) {
+    const insert: string[] = new Array(doc.childCount);
+    for (let i = 0; i < doc.childCount; i += 1) insert[i] = blockHtml(doc.child(i));
+    return { reset: true, start: 0, deleteCount: 0, insert };
+  }
+  // Unchanged blocks are the same objects in both documents.
+  let start = 0;
+  const shorter = Math.min(before.childCount, doc.childCount);
+  while (start < shorter && before.child(start) === doc.child(start)) start += 1;
+  let endBefore = before.childCount;
+  let endDoc = doc.childCount;
+  while (endBefore > start && endDoc > start && before.child(endBefore - 1) === doc.child(endDoc - 1)) {
+    endBefore -= 1;
+    endDoc -= 1;
+  }
+  const insert: string[] = [];
+  for (let i = start; i < endDoc; i += 1) insert.push(blockHtml(doc.child(i)));
+  return { reset: false, start, deleteCount: endBefore - start, insert };
+}
+
+function deriveFromDoc(doc: ProseMirrorNode): Promise<string> {
+  return activeRunner()
+    .blocksToMarkdown(patchFor(doc))
+    .catch((error: unknown) => {
+      // The runner's copy is in doubt; the next request sends the whole document.
+      mirroredDoc = null;
+      throw error;
+    });
+}
+
+type DerivationInput = { doc: ProseMirrorNode } | { html: string };
+
+function createDerivations() {
+  return createDerivationQueue<DerivationInput>((input) =>
+    "doc" in input ? deriveFromDoc(input.doc) : activeRunner().htmlToMarkdown(input.html),
+  );
+}
+
+let derivations = createDerivations();
 
 /** Replaces where the pipelines run (tests, benchmarks). */
 export function setConversionRunner(next: ConversionRunner): void {
   runner = next;
-  derivations = createDerivationQueue((html) => activeRunner().htmlToMarkdown(html));
+  mirroredDoc = null;
+  derivations = createDerivations();
+}
+
+// The formatted editor's current document, when the editor has told us how to read it.
+let currentEditorDoc: (() => ProseMirrorNode | null) | null = null;
+
+export function connectEditorDocument(read: () => ProseMirrorNode | null): void {
+  currentEditorDoc = read;
 }
 
 export async function markdownToEditor(markdown: string): Promise<EditorConversion> {
   const html = await activeRunner().markdownToHtml(markdown);
   const normalized = normalizeThroughSchema(html);
   rememberParsedDoc(normalized.html, normalized.doc);
-  const canonicalMarkdown = await activeRunner().htmlToMarkdown(normalized.html);
+  // Converted block by block, which also leaves the runner ready for the first edit of this document.
+  const canonicalMarkdown = await deriveFromDoc(normalized.doc);
   return { editorContent: normalized.html, canonicalMarkdown };
 }
 
@@ -88,16 +144,28 @@ export function advanceConversionGeneration(): void {
  * Markdown it computed; writes it to the store only when no newer request, source write or document
  * change came in meanwhile.
  */
-export async function reconcileCanonicalFromEditorHtml(editorHtml: string): Promise<string> {
+export function reconcileCanonicalFromEditorHtml(editorHtml: string): Promise<string> {
+  // The editor's own content is converted from its blocks, which is much cheaper to keep current.
+  const doc = currentEditorDoc?.() ?? null;
+  if (doc && serializeEditorDoc(doc) === editorHtml) return reconcile({ doc }, () => editorHtml);
+  return reconcile({ html: editorHtml }, () => editorHtml);
+}
+
+/** The editor's update handler: the same as `reconcileCanonicalFromEditorHtml` for its document. */
+export function reconcileCanonicalFromEditorDoc(doc: ProseMirrorNode): Promise<string> {
+  return reconcile({ doc }, () => serializeEditorDoc(doc));
+}
+
+async function reconcile(input: DerivationInput, editorHtml: () => string): Promise<string> {
   const record = sourceSwitch;
-  if (record && record.generation === conversionGeneration && record.html === editorHtml) {
+  if (record && record.generation === conversionGeneration && record.html === editorHtml()) {
     applySourceMarkdown(record.markdown);
     return record.markdown;
   }
   const generation = conversionGeneration;
   requestCounter += 1;
   const request = requestCounter;
-  const markdown = await derivations.request(editorHtml);
+  const markdown = await derivations.request(input);
   if (generation === conversionGeneration && request === requestCounter) {
     documentStore.getState().reconcileCurrentCanonicalMarkdown(markdown);
   }

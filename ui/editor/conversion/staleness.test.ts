@@ -19,6 +19,8 @@ function controlledRunner() {
       throw new Error("not used here");
     },
     htmlToMarkdown: (html) => new Promise<string>((resolve, reject) => calls.push({ html, resolve, reject })),
+    blocksToMarkdown: (patch) =>
+      new Promise<string>((resolve, reject) => calls.push({ html: patch.insert.join(""), resolve, reject })),
   };
   return { runner, calls };
 }
@@ -71,6 +73,7 @@ describe("reconcileCanonicalFromEditorHtml", () => {
     setConversionRunner({
       markdownToHtml: async () => "",
       htmlToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
+      blocksToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
     });
     const older = reconcileCanonicalFromEditorHtml("<p>x</p>");
     const newer = reconcileCanonicalFromEditorHtml("<p>xy</p>");

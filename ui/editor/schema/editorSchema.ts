@@ -33,7 +33,8 @@ export function parseEditorHtml(html: string): ProseMirrorNode {
 
 const blockHtmlCache = new WeakMap<ProseMirrorNode, string>();
 
-function blockHtml(block: ProseMirrorNode): string {
+/** The editor HTML of one block, cached for as long as the block object lives. */
+export function blockHtml(block: ProseMirrorNode): string {
   let html = blockHtmlCache.get(block);
   if (html === undefined) {
     serializer ??= DOMSerializer.fromSchema(editorSchema());

@@ -1,0 +1,136 @@
+// Runs inside Chromium: opens generated documents in the real editor with the conversion worker,
+// and types into them, timing what the user waits for.
+import { documentStore } from "../../../ui/workspace/documentStore";
+import { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor } from "../../../ui/editor/conversion";
+import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/editor/editorSession";
+import { TextSelection } from "@tiptap/pm/state";
+import { sampleMarkdown } from "./sampleMarkdown";
+import { createDefaultRunner } from "../../../ui/editor/conversion/conversionRunner";
+import { normalizeThroughSchema } from "../../../ui/editor/schema/editorSchema";
+
+const phaseRunner = createDefaultRunner();
+
+/** Each step of opening on its own: worker Markdown→HTML, schema normalisation, worker HTML→Markdown. */
+async function phases(markdown: string) {
+  const t0 = performance.now();
+  const html = await phaseRunner.markdownToHtml(markdown);
+  const t1 = performance.now();
+  const normalized = normalizeThroughSchema(html);
+  const t2 = performance.now();
+  await phaseRunner.htmlToMarkdown(normalized.html);
+  const t3 = performance.now();
+  return { markdownToHtmlMs: t1 - t0, schemaMs: t2 - t1, htmlToMarkdownMs: t3 - t2 };
+}
+
+const editor = createVelluxEditor();
+document.getElementById("editor")!.append(editor.view.dom);
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+/** Resolves when the store's canonical Markdown contains `marker`. */
+function storeContains(marker: string): Promise<number> {
+  return new Promise((resolve) => {
+    const check = () => {
+      if (documentStore.getState().currentCanonicalMarkdown.includes(marker)) {
+        unsubscribe();
+        resolve(performance.now());
+      }
+    };
+    const unsubscribe = documentStore.subscribe(check);
+    check();
+  });
+}
+
+async function open(markdown: string) {
+  const t0 = performance.now();
+  const converted = await markdownToEditor(markdown);
+  const t1 = performance.now();
+  invalidateConversions();
+  advanceConversionGeneration();
+  documentStore.getState().markLoaded({ rawMarkdown: markdown, canonicalMarkdown: converted.canonicalMarkdown, path: "/bench/doc.md", fileMtime: 0, source: "open" });
+  setEditorHtml(converted.editorContent);
+  const t2 = performance.now();
+  await nextFrame();
+  const t3 = performance.now();
+  return { convertMs: t1 - t0, loadMs: t2 - t1, paintMs: t3 - t2, totalMs: t3 - t0, isDirty: documentStore.getState().isDirty };
+}
+
+/** Types `count` characters into the middle of the document, `intervalMs` apart. */
+async function type(count: number, intervalMs: number) {
+  const doc = editor.state.doc;
+  let position = -1;
+  doc.descendants((node, pos) => {
+    if (position < 0 && node.isText && pos > doc.content.size / 2) position = pos + 1;
+    return position < 0;
+  });
+  editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, position)));
+  await nextFrame();
+
+  const busy: number[] = [];
+  const untilFrame: number[] = [];
+  const modifiedDelay: number[] = [];
+  const longTasks: number[] = [];
+  const observer = new PerformanceObserver((list) => list.getEntries().forEach((e) => longTasks.push(e.duration)));
+  observer.observe({ entryTypes: ["longtask"] });
+  let lastTyped = 0;
+  for (let i = 0; i < count; i += 1) {
+    const marker = `Q${i}Z`;
+    const { from } = editor.state.selection;
+    const start = performance.now();
+    editor.view.dispatch(editor.state.tr.insertText(marker, from));
+    busy.push(performance.now() - start);
+    lastTyped = start;
+    const current = storeContains(marker).then((t) => modifiedDelay.push(t - start));
+    await nextFrame();
+    untilFrame.push(performance.now() - start);
+    if (i === count - 1) await current;
+    else await sleep(intervalMs);
+  }
+  const lastCurrent = performance.now() - lastTyped;
+  observer.disconnect();
+  const sorted = (values: number[]) => [...values].sort((a, b) => a - b);
+  const median = (values: number[]) => sorted(values)[Math.floor(values.length / 2)];
+  const max = (values: number[]) => Math.max(...values);
+  return {
+    busyMedianMs: median(busy), busyMaxMs: max(busy),
+    frameMedianMs: median(untilFrame), frameMaxMs: max(untilFrame),
+    modifiedMedianMs: modifiedDelay.length ? median(modifiedDelay) : NaN,
+    lastKeystrokeToModifiedMs: lastCurrent,
+    keystrokesWithOwnDerivation: modifiedDelay.length,
+    longTasks: longTasks.length, longestTaskMs: longTasks.length ? max(longTasks) : 0,
+    queued: conversionCacheState().queuedDerivations,
+  };
+}
+
+/** Splits one keystroke's main-thread work into its parts. */
+function keystrokeParts() {
+  const { from } = editor.state.selection;
+  const t0 = performance.now();
+  const tr = editor.state.tr.insertText("k", from);
+  const state = editor.state.apply(tr);
+  const t1 = performance.now();
+  editor.view.updateState(state);
+  const t2 = performance.now();
+  const html = getEditorHtml()!;
+  const t3 = performance.now();
+  const copy = structuredClone(html);
+  const t4 = performance.now();
+  return { applyMs: t1 - t0, viewUpdateMs: t2 - t1, editorHtmlMs: t3 - t2, cloneMs: t4 - t3, blocks: editor.state.doc.childCount, bytes: copy.length };
+}
+
+async function run(sizes: number[], keystrokes: number, intervalMs: number) {
+  const results = [];
+  for (const size of sizes) {
+    const markdown = sampleMarkdown(size);
+    const opened = await open(markdown);
+    const typing = await type(keystrokes, intervalMs);
+    results.push({ bytes: markdown.length, opened, typing, htmlBytes: getEditorHtml()!.length });
+    // Undo everything typed, so the next size starts from a clean page state.
+    await sleep(50);
+  }
+  return results;
+}
+
+(window as unknown as { __bench: unknown }).__bench = { run, phases, keystrokeParts, open, type, sampleMarkdown };
+(window as unknown as { __benchReady: boolean }).__benchReady = true;

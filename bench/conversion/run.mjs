@@ -1,0 +1,82 @@
+#!/usr/bin/env node
+// Conversion and typing benchmark in Chromium: builds the bench page, serves it on 127.0.0.1 and
+// prints, per document size, the time to open a Markdown text (editor content shown, canonical
+// Markdown known) and, per keystroke, the main thread's busy time and the delay until the store's
+// Modified state is current.
+//   node bench/conversion/run.mjs [sizes in KB, comma separated] [keystrokes]
+import { createReadStream, existsSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { extname, join, normalize, resolve } from "node:path";
+
+const here = import.meta.dirname;
+const uiRequire = createRequire(resolve(here, "../../ui/package.json"));
+const { build } = await import(uiRequire.resolve("vite"));
+// The worker's build settings live beside the worker; Vite's own loader reads the TypeScript.
+const { runnerImport } = await import(uiRequire.resolve("vite"));
+const { module: workerBuild } = await runnerImport(resolve(here, "../../ui/editor/conversion/conversionWorkerBuild.ts"));
+const { conversionWorkerPlugins } = workerBuild;
+const { chromium } = uiRequire("playwright-core");
+
+const sizesKb = (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
+const keystrokes = Number(process.argv[3] ?? 20);
+
+// The bench page imports the front end's own modules; packages resolve from ui/node_modules.
+await build({
+  configFile: false,
+  root: join(here, "page"),
+  base: "/",
+  logLevel: "warn",
+  resolve: { alias: { "@tiptap/pm": resolve(here, "../../ui/node_modules/@tiptap/pm") } },
+  build: { outDir: join(here, "dist"), emptyOutDir: true, chunkSizeWarningLimit: 100000 },
+  worker: { format: "es", plugins: conversionWorkerPlugins },
+});
+const root = join(here, "dist");
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+const server = createServer((req, res) => {
+  let file = normalize(join(root, new URL(req.url, "http://x").pathname));
+  if (!file.startsWith(root) || !existsSync(file) || statSync(file).isDirectory()) file = join(root, "index.html");
+  res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
+  createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run"],
+});
+try {
+  const rows = [];
+  for (const kb of sizesKb) {
+    // A fresh page per size, so one size's garbage does not weigh on the next.
+    const page = await browser.newPage();
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.__benchReady === true);
+    if (process.env.PHASES) {
+      const md = await page.evaluate((bytes) => window.__bench.sampleMarkdown(bytes), kb * 1000);
+      for (let i = 0; i < 3; i += 1) console.log(kb, "KB phases", JSON.stringify(await page.evaluate((m) => window.__bench.phases(m), md)));
+    }
+    const [result] = await page.evaluate(
+      ([bytes, count]) => window.__bench.run([bytes], count, 120),
+      [kb * 1000, kb >= 10000 ? Math.min(keystrokes, 5) : keystrokes],
+    );
+    if (process.env.PHASES) {
+      for (let i = 0; i < 5; i += 1) console.log(kb, "KB keystroke parts", JSON.stringify(await page.evaluate(() => window.__bench.keystrokeParts())));
+    }
+    await page.close();
+    rows.push(result);
+    const o = result.opened, t = result.typing;
+    console.log(
+      `${(result.bytes / 1e3).toFixed(0).padStart(6)} KB | open ${o.totalMs.toFixed(0).padStart(6)} ms ` +
+        `(convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, paint ${o.paintMs.toFixed(0)}; dirty ${o.isDirty}) | ` +
+        `keystroke busy median ${t.busyMedianMs.toFixed(1)} ms, max ${t.busyMaxMs.toFixed(1)} ms; to next frame median ${t.frameMedianMs.toFixed(1)} ms | ` +
+        `Modified current: median ${t.modifiedMedianMs.toFixed(0)} ms, after last key ${t.lastKeystrokeToModifiedMs.toFixed(0)} ms | ` +
+        `long tasks ${t.longTasks} (longest ${t.longestTaskMs.toFixed(0)} ms)`,
+    );
+  }
+} finally {
+  await browser.close();
+  server.close();
+}

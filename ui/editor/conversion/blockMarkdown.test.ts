@@ -1,0 +1,56 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import fc from "fast-check";
+import { beforeAll, describe, expect, it } from "vitest";
+import { parseEditorHtml, serializeEditorDoc, blockHtml } from "../schema/editorSchema";
+import { createBlockMirror } from "./blockMarkdown";
+import { createInProcessRunner } from "./conversionRunner";
+import { htmlToMarkdown } from "./htmlToMarkdown";
+import { markdownToEditor, setConversionRunner } from "./index";
+
+// Converting block by block must give exactly the text of converting the whole document at once.
+
+beforeAll(() => setConversionRunner(createInProcessRunner()));
+
+const BLOCKS = [
+  "# Title", "## Sub", "para with *em* and `code`", "- a\n- b", "* c\n* d", "1. x\n2. y", "3) z", "- [x] t\n- [ ] u",
+  "> quote\n>\n> more", "```js\ncode\n```", "***", "| a | b |\n|---|---|\n| 1 | 2 |", "", "\\[X] x", "![i](s.png)",
+  "- a\n\n  ```\n  [X]  \n  ```", "x[^1]\n\n[^1]: n", "<div>gone</div>", "\ufeffstart",
+];
+
+const documents = fc.array(fc.constantFrom(...BLOCKS), { maxLength: 14 }).map((blocks) => blocks.join("\n\n"));
+
+async function expectSameByBlocks(markdown: string) {
+  const { editorContent } = await markdownToEditor(markdown);
+  const doc = parseEditorHtml(editorContent);
+  const mirror = createBlockMirror();
+  const insert = Array.from({ length: doc.childCount }, (_, i) => blockHtml(doc.child(i)));
+  expect(mirror.apply({ reset: true, start: 0, deleteCount: 0, insert }), JSON.stringify(markdown)).toBe(
+    htmlToMarkdown(serializeEditorDoc(doc)),
+  );
+}
+
+describe("block-by-block conversion", () => {
+  it("equals the whole-document conversion on generated documents", async () => {
+    await fc.assert(fc.asyncProperty(documents, expectSameByBlocks), { numRuns: 300 });
+  }, 120_000);
+
+  it("equals the whole-document conversion on collected Markdown files", async () => {
+    const root = join(__dirname, "../../node_modules");
+    const files = readdirSync(root)
+      .map((name) => join(root, name, "readme.md"))
+      .filter((path) => { try { return statSync(path).size < 100_000; } catch { return false; } })
+      .slice(0, 40);
+    expect(files.length).toBeGreaterThan(10);
+    for (const path of files) await expectSameByBlocks(readFileSync(path, "utf8"));
+  }, 120_000);
+
+  it("follows edits: inserted, removed and changed blocks", () => {
+    const mirror = createBlockMirror();
+    const p = (t: string) => `<p>${t}</p>`;
+    mirror.apply({ reset: true, start: 0, deleteCount: 0, insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")] });
+    expect(mirror.apply({ reset: false, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] })).toBe("a\n\n- x\n\n* y\n\nb\n");
+    expect(mirror.apply({ reset: false, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
+    expect(mirror.apply({ reset: false, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe("c\n\nd\n\n- y\n\nb\n");
+  });
+});

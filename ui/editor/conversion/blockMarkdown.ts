@@ -1,0 +1,69 @@
+import { finishCanonicalMarkdown, htmlToRawMarkdown } from "./htmlToMarkdown";
+
+// The canonical Markdown of a document kept as the list of its top-level blocks' HTML. Each edit
+// sends only the blocks that changed; the Markdown of unchanged blocks is reused, so a keystroke in
+// a large document converts one block instead of the whole text.
+//
+// Top-level blocks are written independently and joined by one empty line, except that the marker
+// of a list depends on the list right before it; a run of consecutive lists is therefore converted
+// as one unit. The result equals converting the whole document at once.
+
+/** Replace `deleteCount` blocks from `start` by `insert`; `reset` replaces the whole list. */
+export interface BlockPatch {
+  reset: boolean;
+  start: number;
+  deleteCount: number;
+  insert: string[];
+}
+
+const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
+
+/** Groups blocks into conversion units: a run of lists is one unit, every other block its own. */
+export function conversionUnits(blocks: readonly string[]): string[] {
+  const units: string[] = [];
+  let run = "";
+  for (const block of blocks) {
+    if (isList(block)) {
+      run += block;
+      continue;
+    }
+    if (run) units.push(run);
+    run = "";
+    units.push(block);
+  }
+  if (run) units.push(run);
+  return units;
+}
+
+/** Canonical Markdown from units, reusing and refreshing the cache of unit Markdown. */
+export function canonicalFromUnits(units: readonly string[], cache: Map<string, string>): { markdown: string; cache: Map<string, string> } {
+  const next = new Map<string, string>();
+  const parts: string[] = [];
+  for (const unit of units) {
+    let raw = next.get(unit) ?? cache.get(unit);
+    if (raw === undefined) raw = htmlToRawMarkdown(unit).replace(/\n+$/, "");
+    next.set(unit, raw);
+    // A block that writes nothing (an empty paragraph) leaves no gap.
+    if (raw !== "") parts.push(raw);
+  }
+  return { markdown: finishCanonicalMarkdown(parts.join("\n\n") + "\n"), cache: next };
+}
+
+export function createBlockMirror() {
+  let blocks: string[] = [];
+  let cache = new Map<string, string>();
+  return {
+    apply(patch: BlockPatch): string {
+      if (patch.reset) blocks = patch.insert.slice();
+      else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
+      const result = canonicalFromUnits(conversionUnits(blocks), cache);
+      cache = result.cache;
+      return result.markdown;
+    },
+    /** Forgets everything, after a failure left the list in doubt. */
+    clear(): void {
+      blocks = [];
+      cache = new Map();
+    },
+  };
+}
