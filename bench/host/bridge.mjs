@@ -58,14 +58,15 @@ const measure = async (cmd, args) =>
     });
     (async () => {
       for (let i = 0; i < 50; i++) await call();
-      const times = [];
-      for (let i = 0; i < calls; i++) {
+      // The page's clock ticks in whole milliseconds here, so calls are timed in blocks of ten.
+      const perCall = [];
+      for (let i = 0; i < calls / 10; i++) {
         const start = performance.now();
-        await call();
-        times.push(performance.now() - start);
+        for (let j = 0; j < 10; j++) await call();
+        perCall.push((performance.now() - start) / 10);
       }
-      times.sort((a, b) => a - b);
-      done({ median: times[Math.floor(times.length / 2)], p99: times[Math.floor(times.length * 0.99)] });
+      perCall.sort((a, b) => a - b);
+      done({ median: perCall[Math.floor(perCall.length / 2)], p99: perCall[Math.floor(perCall.length * 0.99)] });
     })();
   `,
     cmd,
@@ -78,7 +79,10 @@ for (const [label, cmd, args] of [
   ["get_file_metadata (worker)", "get_file_metadata", { path: "/etc/hostname" }],
 ]) {
   const { median, p99 } = await measure(cmd, args);
-  console.log(`bridge round trip, ${label}: median ${median.toFixed(3)} ms, p99 ${p99.toFixed(3)} ms over ${calls} calls`);
+  console.log(
+    `bridge round trip, ${label}: median ${median.toFixed(2)} ms, p99 ${p99.toFixed(2)} ms per call ` +
+      `(blocks of 10 calls, ${calls} calls)`,
+  );
 }
 await driver.quit();
 driverProcess.kill();

@@ -64,7 +64,7 @@ function startOnce(args, selector) {
       const memory = treeMemory(child.pid);
       child.kill("SIGTERM");
       child.once("exit", () => {
-        rmSync(dataHome, { recursive: true, force: true });
+        rmSync(dataHome, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
         resolveRun({ shownMs, ...memory });
       });
     });
