@@ -51,7 +51,9 @@ TEST_F(DialogCommands, ShowTheirDialogsAndAnswerNullOnCancel) {
       EXPECT_EQ(request.filter->extensions, c.extensions) << c.command;
     }
     EXPECT_EQ(request.suggestedName.has_value(), c.suggestedName != nullptr) << c.command;
-    if (request.suggestedName && c.suggestedName) EXPECT_EQ(*request.suggestedName, c.suggestedName);
+    if (request.suggestedName && c.suggestedName) {
+      EXPECT_EQ(*request.suggestedName, c.suggestedName);
+    }
   }
   EXPECT_TRUE(entryNames(folder.path()).empty());
 }

@@ -73,7 +73,7 @@ TEST_F(FolderCommands, SortsByFullUnicodeLowerCase) {
 
 TEST_F(FolderCommands, ListingRefusesWhatIsNotAFolder) {
   writeFile(folder / "file.md", "");
-  for (const std::string path : {folder / "file.md", folder / "missing", std::string("/tmp\0", 5)}) {
+  for (const std::string& path : {folder / "file.md", folder / "missing", std::string("/tmp\0", 5)}) {
     EXPECT_EQ(errorOf(list(path)), "Select an existing directory, including directories whose names end in .md.")
         << path;
   }
