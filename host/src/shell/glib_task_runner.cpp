@@ -30,12 +30,30 @@ void deliverOnMain(GObject*, GAsyncResult* result, gpointer) {
   job->done(job->outcome ? std::move(*job->outcome) : bridge::Outcome::error("The command ended without an answer."));
 }
 
+gboolean deliverFromDialogThread(gpointer data) {
+  std::unique_ptr<Job> job(static_cast<Job*>(data));
+  job->done(job->outcome ? std::move(*job->outcome) : bridge::Outcome::error("The dialog ended without an answer."));
+  return G_SOURCE_REMOVE;
+}
+
+gpointer runDialogThread(gpointer data) {
+  auto* job = static_cast<Job*>(data);
+  job->outcome = job->work();
+  g_idle_add(deliverFromDialogThread, job);
+  return nullptr;
+}
+
 }  // namespace
 
-void GlibTaskRunner::run(bridge::RunsOn, std::function<bridge::Outcome()> work, bridge::Reply done) {
-  // Every kind of work gets its own GTask on GLib's pool; the pool grows for workers that block on
-  // the disk or wait for a dialog, so one slow command never holds up the others.
+void GlibTaskRunner::run(bridge::RunsOn where, std::function<bridge::Outcome()> work, bridge::Reply done) {
   auto job = std::make_unique<Job>(Job{std::move(work), std::move(done), std::nullopt});
+  if (where == bridge::RunsOn::DialogThread) {
+    // A dialog may stay open as long as the user likes: it gets a thread of its own rather than
+    // holding one of the pool's workers.
+    g_thread_unref(g_thread_new("vellux-dialog", runDialogThread, job.release()));
+    return;
+  }
+  // File-system and font work goes to GLib's pool; answers come back through the main loop.
   GTask* task = g_task_new(nullptr, nullptr, deliverOnMain, nullptr);
   g_task_set_task_data(task, job.release(), deleteJob);
   g_task_run_in_thread(task, runOnWorker);

@@ -41,6 +41,18 @@ describe("host commands called from the real page", () => {
     ["a file that is not UTF-8", "read_text_file", { path: "latin1.md" }, "stream did not contain valid UTF-8"],
     ["a relative folder", "create_markdown_document", { folder: "relative/folder" }, "Select an absolute folder path."],
     [
+      "a PDF payload that is not base64, before any dialog shows",
+      "save_pdf_file_dialog",
+      { pdfBase64: "AAA-AAAA", suggestedFileName: "notes.pdf" },
+      "Invalid PDF payload: Invalid symbol 45, offset 3.",
+    ],
+    [
+      "a new name without the Markdown extension",
+      "relocate_markdown_document",
+      { source: "NOTES", folder: "FOLDER", name: "notes.txt" },
+      "The file name must end with .md.",
+    ],
+    [
       "a missing argument",
       "read_text_file",
       {},
@@ -49,7 +61,7 @@ describe("host commands called from the real page", () => {
   ])("answers %s with one error sentence", async (_label, cmd, args, error) => {
     const resolved = Object.fromEntries(
       Object.entries(args).map(([key, value]) =>
-        [key, value === "MISSING" || value === "latin1.md" ? join(folder, value === "MISSING" ? "missing.md" : value) : value],
+        [key, ({ MISSING: join(folder, "missing.md"), "latin1.md": join(folder, "latin1.md"), NOTES: join(folder, "notes.md"), FOLDER: folder } as Record<string, string>)[value as string] ?? value],
       ),
     );
     expect(await invokeInApp(app, cmd, resolved)).toMatchObject({ ok: false, error });
@@ -79,6 +91,12 @@ describe("host commands called from the real page", () => {
     );
     expect(first.value.map((e) => e.name)).toEqual(["Zeta", "alpha.md", "latin1.md", "notes.md", "saved.md"]);
     expect(second.value.map((e) => e.name)).toEqual(["only.md"]);
+  });
+
+  it("lists the installed font families", async () => {
+    const answer = await invokeInApp(app, "list_font_families");
+    expect(answer.ok).toBe(true);
+    expect(answer.value).toContain("Liberation Serif");
   });
 
   it("shows the open dialog and answers with the chosen file", async () => {
