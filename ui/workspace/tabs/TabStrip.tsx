@@ -1,0 +1,65 @@
+import { X } from "lucide-react";
+import type { KeyboardEvent } from "react";
+import { neighbourTab, type TabEntry } from "./tabList";
+import "./tabStrip.css";
+
+export interface TabStripProps {
+  tabs: readonly TabEntry[];
+  onActivate(id: string): void;
+  onClose(id: string): void;
+}
+
+function focusTabButton(strip: Element | null, id: string): void {
+  const button = strip?.querySelector<HTMLElement>(`[data-document-tab="${CSS.escape(id)}"]`);
+  button?.focus();
+}
+
+/** The strip of open documents; absent while no tab exists. */
+export function TabStrip({ tabs, onActivate, onClose }: TabStripProps) {
+  if (tabs.length === 0) return null;
+
+  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>, id: string) => {
+    const direction = event.key === "ArrowRight" ? 1 : event.key === "ArrowLeft" ? -1 : 0;
+    if (direction === 0) return;
+    event.preventDefault();
+    const target = neighbourTab(tabs, id, direction);
+    if (target === null) return;
+    onActivate(target);
+    focusTabButton(event.currentTarget.closest(".document-tabs"), target);
+  };
+
+  return (
+    <div className="document-tabs" role="tablist" aria-label="Open documents">
+      {tabs.map((tab) => (
+        <div key={tab.id} className={tab.active ? "document-tab active" : "document-tab"} role="presentation">
+          <button
+            type="button"
+            className="document-tab-button"
+            role="tab"
+            aria-selected={tab.active}
+            title={tab.path ?? tab.name}
+            data-document-tab={tab.id}
+            onClick={() => onActivate(tab.id)}
+            onKeyDown={(event) => onKeyDown(event, tab.id)}
+          >
+            <span className="document-tab-name">{tab.name}</span>
+            {tab.dirty ? (
+              <span className="document-tab-dirty" aria-label="Unsaved changes">
+                ●
+              </span>
+            ) : null}
+          </button>
+          <button
+            type="button"
+            className="document-tab-close"
+            aria-label={`Close ${tab.name}`}
+            title={`Close ${tab.name}`}
+            onClick={() => onClose(tab.id)}
+          >
+            <X size={14} aria-hidden="true" />
+          </button>
+        </div>
+      ))}
+    </div>
+  );
+}

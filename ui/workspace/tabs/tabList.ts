@@ -1,0 +1,60 @@
+// The rules of the tab list: which entry is active, where a filed document goes, which tab takes
+// over when one closes, and where Ctrl+Tab and the arrow keys lead. Lists are replaced, never changed.
+import { displayName, isSamePath } from "../paths/documentPaths";
+
+export interface TabEntry {
+  readonly id: string;
+  readonly path: string | null;
+  readonly name: string;
+  readonly dirty: boolean;
+  readonly active: boolean;
+}
+
+export function tabEntry(id: string, path: string | null, dirty: boolean, active: boolean): TabEntry {
+  return { id, path, name: displayName(path), dirty, active };
+}
+
+/** A tab holds a path when both name the same document. */
+export function holdsPath(entry: TabEntry, path: string): boolean {
+  return entry.path !== null && isSamePath(entry.path, path);
+}
+
+export function withActive(tabs: readonly TabEntry[], id: string | null): TabEntry[] {
+  return tabs.map((tab) => (tab.active === (tab.id === id) ? tab : { ...tab, active: tab.id === id }));
+}
+
+/** A filed document's tab goes to the right end of the strip, active; every other tab is inactive. */
+export function withFiledTab(tabs: readonly TabEntry[], target: TabEntry): TabEntry[] {
+  const others = withActive(
+    tabs.filter((tab) => tab.id !== target.id),
+    null,
+  );
+  return [...others, { ...target, active: true }];
+}
+
+export function withUpdatedEntry(tabs: readonly TabEntry[], id: string, path: string | null, dirty: boolean): TabEntry[] {
+  return tabs.map((tab) => {
+    if (tab.id !== id) return tab;
+    const next = tabEntry(id, path, dirty, tab.active);
+    return next.path === tab.path && next.name === tab.name && next.dirty === tab.dirty ? tab : next;
+  });
+}
+
+/** After removing the tab at `index`, the tab that takes its place: the one now there, or the last. */
+export function successorAfterClose(remaining: readonly TabEntry[], index: number): string | null {
+  if (remaining.length === 0) return null;
+  return remaining[Math.min(index, remaining.length - 1)].id;
+}
+
+/** The next (or previous) tab from `id`, wrapping around at both ends; null with fewer than two tabs. */
+export function neighbourTab(tabs: readonly TabEntry[], id: string | null, direction: 1 | -1): string | null {
+  if (tabs.length < 2) return null;
+  const index = tabs.findIndex((tab) => tab.id === id);
+  if (index < 0) return null;
+  return tabs[(index + direction + tabs.length) % tabs.length].id;
+}
+
+/** Every entry holding the old path follows a rename or move; content and state stay. */
+export function withRenamedPath(tabs: readonly TabEntry[], oldPath: string, newPath: string): TabEntry[] {
+  return tabs.map((tab) => (holdsPath(tab, oldPath) ? tabEntry(tab.id, newPath, tab.dirty, tab.active) : tab));
+}
