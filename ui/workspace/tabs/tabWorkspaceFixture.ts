@@ -56,6 +56,15 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   let pendingAnswer: ((choice: SaveChangesChoice) => void) | null = null;
   let scroll: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
 
+  const requestSaveChanges = (): Promise<SaveChangesChoice> => {
+    questions.push({ activePath: documentStore.getState().currentFilePath });
+    const scripted = saveChoices.shift();
+    if (scripted) return Promise.resolve(scripted);
+    return new Promise((resolve) => {
+      pendingAnswer = resolve;
+    });
+  };
+
   const flag = createDocumentOperationFlag();
   const tabs = createTabLayer({
     editor: editorTabPort(),
@@ -68,14 +77,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     },
     flag,
     confirmDiscard: async () => false,
-    requestSaveChanges: () => {
-      questions.push({ activePath: documentStore.getState().currentFilePath });
-      const scripted = saveChoices.shift();
-      if (scripted) return Promise.resolve(scripted);
-      return new Promise((resolve) => {
-        pendingAnswer = resolve;
-      });
-    },
+    requestSaveChanges,
     saveWithNotifications: () => saveWithNotifications(context),
     createUntitledDocument,
     newTabId: (() => {
@@ -95,6 +97,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     context,
     notes,
     questions,
+    requestSaveChanges,
     stopFollowing,
     setScroll: (next: ScrollOffsets) => {
       scroll = next;
