@@ -1,0 +1,34 @@
+import { useEffect, useMemo, useRef } from "react";
+import { onMenuActivated, setApplicationMenu } from "../../host/menu";
+import { buildApplicationMenu, menuActionFor, type MenuAction, type MenuInputs } from "./applicationMenu";
+import { createMenuInstaller } from "./menuInstaller";
+
+/**
+ * Keeps the native menu bar in step with its inputs and runs the action of every activated item.
+ * The handler and the recent files are read when an item is activated, so they are always current.
+ */
+export function useApplicationMenu(inputs: MenuInputs, runAction: (action: MenuAction) => void): void {
+  const install = useMemo(() => createMenuInstaller(setApplicationMenu), []);
+  const latest = useRef({ inputs, runAction });
+  latest.current = { inputs, runAction };
+
+  const { activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible } = inputs;
+  useEffect(() => {
+    void install(() =>
+      buildApplicationMenu({ activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible }),
+    );
+  }, [install, activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible]);
+
+  useEffect(() => {
+    let stop: () => void = () => undefined;
+    try {
+      stop = onMenuActivated((id) => {
+        const action = menuActionFor(id, latest.current.inputs.recentFiles);
+        if (action) latest.current.runAction(action);
+      });
+    } catch {
+      // Without menu events the page's own shortcuts still serve.
+    }
+    return () => stop();
+  }, []);
+}
