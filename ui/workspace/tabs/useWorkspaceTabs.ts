@@ -1,0 +1,63 @@
+// The workspace's tabs and source editor for the controller: one source editor, one tab layer over
+// the page's one formatted editor, and the switch between formatted editing and Markdown source.
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { configureEditorSession } from "../../editor/editorSession";
+import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
+import { createSourceStore } from "../../editor/source/sourceStore";
+import { useSourceState } from "../../editor/source/useSourceState";
+import { createUntitledDocument } from "../flows/documentFlows";
+import { DISCARD_CHANGES_PROMPT, type DocumentOperationFlag } from "../flows/flowTypes";
+import type { AppUx } from "../prompts/promptTypes";
+import { createTabLayer } from "./tabLayer";
+import { editorScrollPort, editorTabPort } from "./tabPorts";
+
+export interface WorkspaceTabsOptions {
+  flag: DocumentOperationFlag;
+  ux: AppUx;
+  /** The Save flow's steps with its notifications, for a caller that holds the operation flag. */
+  saveWithNotifications(): Promise<void>;
+  /** Called after every tab activation. */
+  onActivated?(): void;
+}
+
+const isModalDialogOpen = () => document.querySelector("dialog[open]") !== null;
+
+export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
+  const latest = useRef(options);
+  latest.current = options;
+  const { flag, ux } = options;
+
+  const source = useMemo(() => {
+    const store = createSourceStore();
+    // Every document load asks whether source mode is on and, when it is, resets the source text.
+    configureEditorSession({ isSourceMode: () => store.getState().mode, resetSourceText: (text) => store.reset(text) });
+    return store;
+  }, []);
+
+  const tabs = useMemo(
+    () =>
+      createTabLayer({
+        editor: editorTabPort(),
+        source,
+        scroll: editorScrollPort(),
+        flag,
+        confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
+        requestSaveChanges: () => ux.requestSaveChanges(),
+        saveWithNotifications: () => latest.current.saveWithNotifications(),
+        createUntitledDocument,
+        onActivated: () => latest.current.onActivated?.(),
+      }),
+    [flag, ux, source],
+  );
+  useEffect(() => tabs.followStore(), [tabs]);
+
+  const modeSwitch = useMemo(
+    () => createModeSwitch({ source, flag, isModalDialogOpen, notifyError: (request) => ux.notify.error(request) }),
+    [source, flag, ux],
+  );
+
+  const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
+  const sourceState = useSourceState(source);
+  const switchingMode = useSyncExternalStore(modeSwitch.subscribe, modeSwitch.isRunning, modeSwitch.isRunning);
+  return { source, sourceState, tabs, tabState, modeSwitch, switchingMode };
+}
