@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { setBridgeTransport } from "../../host/bridge";
 import { documentStore, INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
-import { handleNew, handleOpenRecent } from "../flows/userFlows";
+import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
 import { tabWorkspace, type TabWorkspace } from "./tabWorkspaceFixture";
 
 const store = () => documentStore.getState();
@@ -64,6 +64,22 @@ describe("filing documents into tabs", () => {
     expect(ws.source.getState()).toMatchObject({ mode: true, text: "# Long\n\ntext\n", cursor: 0, scrollTop: 0, past: [] });
     expect(store()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Long\r\n\r\ntext\r\n" });
     expect(ws.strip()).toEqual(["a.md*", "long.md!"]);
+  });
+});
+
+describe("saving from source mode", () => {
+  it("writes an unedited CRLF file back byte for byte, and edited text exactly as typed", async () => {
+    const crlf = "# T\r\n\r\n* one\r\n* two\r\n";
+    const ws = (current = tabWorkspace({ files: { "/d/crlf.md": crlf } }));
+    await ws.open("/d/crlf.md");
+    ws.source.reset(crlf);
+    ws.source.setMode(true);
+    await handleSave(ws.context, ws.flag);
+    expect(ws.host.readFile("/d/crlf.md")).toBe(crlf);
+    ws.source.change("* one\n*  two\n");
+    await handleSave(ws.context, ws.flag);
+    expect(ws.host.readFile("/d/crlf.md")).toBe("* one\n*  two\n");
+    expect(ws.strip()).toEqual(["crlf.md!"]);
   });
 });
 

@@ -17,9 +17,9 @@ export function editorTabPort(): TabEditorPort {
     loadEditorHtml: (html) => setEditorHtml(html || EMPTY_EDITOR_HTML),
     captureState: () => createVelluxEditor().state,
     restoreState: (state) => runProgrammaticLoad(() => createVelluxEditor().view.updateState(state)),
-    focus: () => {
-      createVelluxEditor().commands.focus(undefined, { scrollIntoView: false });
-    },
+    // Focused at once (not on the next frame), so that whoever activated the tab can still move
+    // the focus elsewhere, as the tab strip's arrow keys do.
+    focus: () => createVelluxEditor().view.focus(),
     setDocumentSwitching,
     advanceDocumentSwitchCounter: () => {
       advanceDocumentSwitchCounter();

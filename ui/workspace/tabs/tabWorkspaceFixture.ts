@@ -4,6 +4,7 @@ import { expect, vi } from "vitest";
 import { invalidateConversions, setConversionRunner } from "../../editor/conversion";
 import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
 import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../../editor/editorSession";
+import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
 import { createSourceStore } from "../../editor/source/sourceStore";
 import { setBridgeTransport } from "../../host/bridge";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
@@ -86,7 +87,10 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     })(),
   });
   const stopFollowing = tabs.followStore();
-  const context = buildFlowContext(tabs, notify, () => undefined);
+  const context = {
+    ...buildFlowContext(tabs, notify, () => undefined),
+    reconcileCanonicalFromEditorHtml: sourceAwareReconcile(() => source.getState().mode),
+  };
 
   return {
     host,

@@ -2,6 +2,7 @@
 // the page's one formatted editor, and the switch between formatted editing and Markdown source.
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { configureEditorSession } from "../../editor/editorSession";
+import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
 import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
 import { createSourceStore } from "../../editor/source/sourceStore";
 import { useSourceState } from "../../editor/source/useSourceState";
@@ -56,8 +57,11 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
     [source, flag, ux],
   );
 
+  // The flows' reconcile: in source mode the store already holds the source text's Markdown.
+  const reconcile = useMemo(() => sourceAwareReconcile(() => source.getState().mode), [source]);
+
   const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
   const sourceState = useSourceState(source);
   const switchingMode = useSyncExternalStore(modeSwitch.subscribe, modeSwitch.isRunning, modeSwitch.isRunning);
-  return { source, sourceState, tabs, tabState, modeSwitch, switchingMode };
+  return { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile };
 }
