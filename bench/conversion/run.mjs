@@ -52,7 +52,7 @@ try {
     // A fresh page per size, so one size's garbage does not weigh on the next.
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error("page error:", e.message));
-    await page.goto(url);
+    await page.goto(url + (process.env.VARIANT ? `?variant=${process.env.VARIANT}` : ""));
     await page.waitForFunction(() => window.__benchReady === true);
     if (process.env.PHASES) {
       const md = await page.evaluate((bytes) => window.__bench.sampleMarkdown(bytes), kb * 1000);

@@ -23,6 +23,13 @@ async function phases(markdown: string) {
 }
 
 const editor = createVelluxEditor();
+const variant = new URLSearchParams(location.search).get("variant") ?? "";
+if (variant.includes("cv")) {
+  const style = document.createElement("style");
+  style.textContent = ".ProseMirror > * { content-visibility: auto; contain-intrinsic-size: auto 3em; }";
+  document.head.append(style);
+}
+if (variant.includes("nospell")) editor.view.dom.setAttribute("spellcheck", "false");
 document.getElementById("editor")!.append(editor.view.dom);
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -116,7 +123,9 @@ function keystrokeParts() {
   const t3 = performance.now();
   const copy = structuredClone(html);
   const t4 = performance.now();
-  return { applyMs: t1 - t0, viewUpdateMs: t2 - t1, editorHtmlMs: t3 - t2, cloneMs: t4 - t3, blocks: editor.state.doc.childCount, bytes: copy.length };
+  editor.view.dispatch(editor.state.tr.insertText("d", editor.state.selection.from));
+  const t5 = performance.now();
+  return { applyMs: t1 - t0, viewUpdateMs: t2 - t1, editorHtmlMs: t3 - t2, cloneMs: t4 - t3, fullDispatchMs: t5 - t4, blocks: editor.state.doc.childCount, bytes: copy.length };
 }
 
 async function run(sizes: number[], keystrokes: number, intervalMs: number) {

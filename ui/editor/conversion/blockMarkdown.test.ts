@@ -3,7 +3,7 @@ import { join } from "node:path";
 import fc from "fast-check";
 import { beforeAll, describe, expect, it } from "vitest";
 import { parseEditorHtml, serializeEditorDoc, blockHtml } from "../schema/editorSchema";
-import { createBlockMirror } from "./blockMarkdown";
+import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
 import { createInProcessRunner } from "./conversionRunner";
 import { htmlToMarkdown } from "./htmlToMarkdown";
 import { markdownToEditor, setConversionRunner } from "./index";
@@ -25,7 +25,7 @@ async function expectSameByBlocks(markdown: string) {
   const doc = parseEditorHtml(editorContent);
   const mirror = createBlockMirror();
   const insert = Array.from({ length: doc.childCount }, (_, i) => blockHtml(doc.child(i)));
-  expect(mirror.apply({ reset: true, start: 0, deleteCount: 0, insert }), JSON.stringify(markdown)).toBe(
+  expect(mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert }), JSON.stringify(markdown)).toBe(
     htmlToMarkdown(serializeEditorDoc(doc)),
   );
 }
@@ -48,9 +48,11 @@ describe("block-by-block conversion", () => {
   it("follows edits: inserted, removed and changed blocks", () => {
     const mirror = createBlockMirror();
     const p = (t: string) => `<p>${t}</p>`;
-    mirror.apply({ reset: true, start: 0, deleteCount: 0, insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")] });
-    expect(mirror.apply({ reset: false, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] })).toBe("a\n\n- x\n\n* y\n\nb\n");
-    expect(mirror.apply({ reset: false, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
-    expect(mirror.apply({ reset: false, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe("c\n\nd\n\n- y\n\nb\n");
+    mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")] });
+    expect(mirror.apply({ reset: false, baseCount: 3, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] })).toBe("a\n\n- x\n\n* y\n\nb\n");
+    expect(mirror.apply({ reset: false, baseCount: 4, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
+    expect(mirror.apply({ reset: false, baseCount: 3, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe("c\n\nd\n\n- y\n\nb\n");
+    // A sender that believes in another copy is told so instead of getting a wrong text.
+    expect(() => mirror.apply({ reset: false, baseCount: 9, start: 0, deleteCount: 0, insert: [] })).toThrow(OUT_OF_STEP);
   });
 });

@@ -8,9 +8,13 @@ import { finishCanonicalMarkdown, htmlToRawMarkdown } from "./htmlToMarkdown";
 // of a list depends on the list right before it; a run of consecutive lists is therefore converted
 // as one unit. The result equals converting the whole document at once.
 
-/** Replace `deleteCount` blocks from `start` by `insert`; `reset` replaces the whole list. */
+/**
+ * Replace `deleteCount` blocks from `start` by `insert`; `reset` replaces the whole list.
+ * `baseCount` is the number of blocks the sender believes the copy has before the change.
+ */
 export interface BlockPatch {
   reset: boolean;
+  baseCount: number;
   start: number;
   deleteCount: number;
   insert: string[];
@@ -49,12 +53,15 @@ export function canonicalFromUnits(units: readonly string[], cache: Map<string, 
   return { markdown: finishCanonicalMarkdown(parts.join("\n\n") + "\n"), cache: next };
 }
 
+export const OUT_OF_STEP = "The copy of the document being converted is out of step.";
+
 export function createBlockMirror() {
   let blocks: string[] = [];
   let cache = new Map<string, string>();
   return {
     apply(patch: BlockPatch): string {
       if (patch.reset) blocks = patch.insert.slice();
+      else if (blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
       const result = canonicalFromUnits(conversionUnits(blocks), cache);
       cache = result.cache;

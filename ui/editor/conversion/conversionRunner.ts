@@ -1,6 +1,8 @@
 import { createBlockMirror, type BlockPatch } from "./blockMarkdown";
 import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
 
+export type { ConversionRequest };
+
 /** Where the text pipelines run: a worker in the page, in-process where there is none. */
 export interface ConversionRunner {
   markdownToHtml(markdown: string): Promise<string>;
@@ -24,29 +26,75 @@ export function createInProcessRunner(): ConversionRunner {
   };
 }
 
-export function createWorkerRunner(worker: Worker): ConversionRunner {
-  let nextId = 0;
-  const pending = new Map<number, { resolve: (text: string) => void; reject: (error: Error) => void }>();
+/** How long one request may take before the worker is taken to be stuck: grows with the text. */
+export function conversionTimeLimitMs(request: ConversionRequest): number {
+  const chars = request.op === "blocksToMarkdown" ? request.patch.insert.reduce((n, b) => n + b.length, 0) : request.text.length;
+  return 20_000 + (chars / 1_000_000) * 20_000;
+}
 
-  worker.addEventListener("message", (event: MessageEvent<ConversionReply>) => {
-    const reply = event.data;
-    const waiter = pending.get(reply.id);
-    if (!waiter) return;
-    pending.delete(reply.id);
-    if (reply.ok) waiter.resolve(reply.result);
-    else waiter.reject(new Error(reply.message));
-  });
-  // A worker that dies takes its requests with it; report them as failed rather than hang.
-  worker.addEventListener("error", (event) => {
-    const error = new Error(event.message || "The Markdown conversion stopped unexpectedly.");
+export const CONVERSION_TIMEOUT_MESSAGE =
+  "The Markdown conversion took too long and was stopped. The text may nest lists or quotes too deeply.";
+
+/**
+ * Runs the pipelines in a worker, answering requests in order. A request that runs past its time
+ * limit (a text the parser handles very slowly) fails with an error and the worker is replaced, so
+ * the page never waits forever; the new worker starts without a copy of the document.
+ */
+export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conversionTimeLimitMs): ConversionRunner {
+  let nextId = 0;
+  let worker: Worker | null = null;
+  const pending = new Map<number, { request: ConversionRequest; resolve: (text: string) => void; reject: (error: Error) => void }>();
+  let watchdog: ReturnType<typeof setTimeout> | null = null;
+
+  const failAll = (error: Error) => {
     for (const waiter of pending.values()) waiter.reject(error);
     pending.clear();
-  });
+  };
+
+  const replaceWorker = (error: Error) => {
+    worker?.terminate();
+    worker = null;
+    failAll(error);
+    armWatchdog();
+  };
+
+  // Watches the oldest unanswered request, which is the one the worker is running.
+  function armWatchdog() {
+    if (watchdog !== null) clearTimeout(watchdog);
+    watchdog = null;
+    const oldest = pending.values().next();
+    if (oldest.done) return;
+    watchdog = setTimeout(() => replaceWorker(new Error(CONVERSION_TIMEOUT_MESSAGE)), timeLimitMs(oldest.value.request));
+  }
+
+  const ensureWorker = (): Worker => {
+    if (worker) return worker;
+    const started = startWorker();
+    started.addEventListener("message", (event: MessageEvent<ConversionReply>) => {
+      if (started !== worker) return;
+      const reply = event.data;
+      const waiter = pending.get(reply.id);
+      if (!waiter) return;
+      pending.delete(reply.id);
+      armWatchdog();
+      if (reply.ok) waiter.resolve(reply.result);
+      else waiter.reject(new Error(reply.message));
+    });
+    // A worker that dies takes its requests with it; report them as failed rather than hang.
+    started.addEventListener("error", (event) => {
+      if (started !== worker) return;
+      replaceWorker(new Error(event.message || "The Markdown conversion stopped unexpectedly."));
+    });
+    worker = started;
+    return started;
+  };
 
   const call = (request: ConversionRequest) =>
     new Promise<string>((resolve, reject) => {
-      pending.set(request.id, { resolve, reject });
-      worker.postMessage(request);
+      const target = ensureWorker();
+      pending.set(request.id, { request, resolve, reject });
+      if (pending.size === 1) armWatchdog();
+      target.postMessage(request);
     });
 
   return {
@@ -59,10 +107,5 @@ export function createWorkerRunner(worker: Worker): ConversionRunner {
 /** The page's runner: the conversion worker when the page can start one. */
 export function createDefaultRunner(): ConversionRunner {
   if (typeof Worker === "undefined") return createInProcessRunner();
-  try {
-    const worker = new Worker(new URL("./conversionWorker.ts", import.meta.url), { type: "module" });
-    return createWorkerRunner(worker);
-  } catch {
-    return createInProcessRunner();
-  }
+  return createWorkerRunner(() => new Worker(new URL("./conversionWorker.ts", import.meta.url), { type: "module" }));
 }

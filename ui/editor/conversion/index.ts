@@ -48,7 +48,7 @@ function patchFor(doc: ProseMirrorNode): BlockPatch {
   if (!before) {
     const insert: string[] = new Array(doc.childCount);
     for (let i = 0; i < doc.childCount; i += 1) insert[i] = blockHtml(doc.child(i));
-    return { reset: true, start: 0, deleteCount: 0, insert };
+    return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert };
   }
   // Unchanged blocks are the same objects in both documents.
   let start = 0;
@@ -62,17 +62,19 @@ function patchFor(doc: ProseMirrorNode): BlockPatch {
   }
   const insert: string[] = [];
   for (let i = start; i < endDoc; i += 1) insert.push(blockHtml(doc.child(i)));
-  return { reset: false, start, deleteCount: endBefore - start, insert };
+  return { reset: false, baseCount: before.childCount, start, deleteCount: endBefore - start, insert };
 }
 
-function deriveFromDoc(doc: ProseMirrorNode): Promise<string> {
-  return activeRunner()
-    .blocksToMarkdown(patchFor(doc))
-    .catch((error: unknown) => {
-      // The runner's copy is in doubt; the next request sends the whole document.
-      mirroredDoc = null;
-      throw error;
-    });
+async function deriveFromDoc(doc: ProseMirrorNode): Promise<string> {
+  const patch = patchFor(doc);
+  try {
+    return await activeRunner().blocksToMarkdown(patch);
+  } catch (error) {
+    // The runner's copy is in doubt (a replaced worker starts without one): send the whole document.
+    mirroredDoc = null;
+    if (patch.reset) throw error;
+    return activeRunner().blocksToMarkdown(patchFor(doc));
+  }
 }
 
 type DerivationInput = { doc: ProseMirrorNode } | { html: string };

@@ -71,7 +71,7 @@ export function redoSource(state: SourceState): SourceState {
   return withText(state, next, [...state.past, state.text], state.future.slice(0, -1));
 }
 
-export function captureSource(state: SourceState): SourceSnapshot {
+export function captureSource(state: SourceSnapshot): SourceSnapshot {
   const { mode, text, past, future, cursor, scrollTop } = state;
   return { mode, text, past, future, cursor, scrollTop };
 }

@@ -1,0 +1,80 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { createBlockMirror } from "./blockMarkdown";
+import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
+import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
+
+// A stand-in for the worker: answers with the real conversion when told to, or never.
+class FakeWorker {
+  static started: FakeWorker[] = [];
+  terminated = false;
+  received: ConversionRequest[] = [];
+  private listeners: ((event: MessageEvent<ConversionReply>) => void)[] = [];
+  private mirror = createBlockMirror();
+  constructor() {
+    FakeWorker.started.push(this);
+  }
+  addEventListener(type: string, listener: (event: MessageEvent<ConversionReply>) => void) {
+    if (type === "message") this.listeners.push(listener);
+  }
+  postMessage(request: ConversionRequest) {
+    this.received.push(request);
+  }
+  terminate() {
+    this.terminated = true;
+  }
+  /** Answers the oldest request not yet answered. */
+  answerNext() {
+    const request = this.received.shift()!;
+    const reply = answerConversionRequest(request, this.mirror);
+    for (const listener of this.listeners) listener({ data: reply } as MessageEvent<ConversionReply>);
+  }
+}
+
+const startFake = () => new FakeWorker() as unknown as Worker;
+
+afterEach(() => {
+  FakeWorker.started = [];
+  vi.useRealTimers();
+});
+
+describe("worker runner", () => {
+  it("matches replies to requests", async () => {
+    const runner = createWorkerRunner(startFake);
+    const first = runner.markdownToHtml("*a*");
+    const second = runner.htmlToMarkdown("<p>b</p>");
+    const worker = FakeWorker.started[0];
+    worker.answerNext();
+    worker.answerNext();
+    expect(await first).toBe("<p><em>a</em></p>");
+    expect(await second).toBe("b\n");
+  });
+
+  it("stops a stuck conversion with an error, replaces the worker and keeps working", async () => {
+    vi.useFakeTimers();
+    const runner = createWorkerRunner(startFake, () => 1000);
+    const stuck = runner.markdownToHtml("- ".repeat(5000));
+    const alsoWaiting = runner.htmlToMarkdown("<p>x</p>");
+    vi.advanceTimersByTime(1001);
+    await expect(stuck).rejects.toThrow(CONVERSION_TIMEOUT_MESSAGE);
+    await expect(alsoWaiting).rejects.toThrow(CONVERSION_TIMEOUT_MESSAGE);
+    expect(FakeWorker.started[0].terminated).toBe(true);
+
+    const later = runner.htmlToMarkdown("<p>y</p>");
+    expect(FakeWorker.started).toHaveLength(2);
+    FakeWorker.started[1].answerNext();
+    expect(await later).toBe("y\n");
+  });
+
+  it("gives each request its own time limit, counted from when it starts running", async () => {
+    vi.useFakeTimers();
+    const runner = createWorkerRunner(startFake, () => 1000);
+    const first = runner.htmlToMarkdown("<p>a</p>");
+    const second = runner.htmlToMarkdown("<p>b</p>");
+    vi.advanceTimersByTime(900);
+    FakeWorker.started[0].answerNext();
+    vi.advanceTimersByTime(900);
+    FakeWorker.started[0].answerNext();
+    expect(await first).toBe("a\n");
+    expect(await second).toBe("b\n");
+  });
+});
