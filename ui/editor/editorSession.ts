@@ -1,7 +1,7 @@
 import { Editor } from "@tiptap/react";
 import { EditorState, Selection } from "@tiptap/pm/state";
 import { documentStore } from "../workspace/documentStore";
-import { connectEditorDocument, reconcileCanonicalFromEditorDoc } from "./conversion";
+import { connectEditorDocument, prepareConversions, reconcileCanonicalFromEditorDoc } from "./conversion";
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { adoptEditorSchema, parseEditorHtml, serializeEditorDoc } from "./schema/editorSchema";
 import { takeParsedDoc } from "./schema/parsedDocCache";
@@ -47,6 +47,7 @@ export function createVelluxEditor(): Editor {
   });
   adoptEditorSchema(editor.schema);
   connectEditorDocument(() => editor?.state.doc ?? null);
+  prepareConversions();
   return editor;
 }
 

@@ -87,6 +87,11 @@ function createDerivations() {
 
 let derivations = createDerivations();
 
+/** Starts the conversion worker ahead of the first file, so opening does not wait for it to load. */
+export function prepareConversions(): void {
+  activeRunner();
+}
+
 /** Replaces where the pipelines run (tests, benchmarks). */
 export function setConversionRunner(next: ConversionRunner): void {
   runner = next;
