@@ -58,6 +58,9 @@ try {
       const md = await page.evaluate((bytes) => window.__bench.sampleMarkdown(bytes), kb * 1000);
       for (let i = 0; i < 3; i += 1) console.log(kb, "KB phases", JSON.stringify(await page.evaluate((m) => window.__bench.phases(m), md)));
     }
+    // The first open in a fresh page also pays for starting the conversion worker.
+    const cold = kb <= 1000 ? await page.evaluate((bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes, 7)), kb * 1000) : null;
+    if (cold) console.log(`${String(kb).padStart(6)} KB | first open in a fresh page ${cold.totalMs.toFixed(0)} ms`);
     const [result] = await page.evaluate(
       ([bytes, count]) => window.__bench.run([bytes], count, 120),
       [kb * 1000, kb >= 10000 ? Math.min(keystrokes, 5) : keystrokes],

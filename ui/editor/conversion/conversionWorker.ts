@@ -7,6 +7,11 @@ import { answerConversionRequest, type ConversionRequest } from "./conversionPro
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 const mirror = createBlockMirror();
 
+// Runs both pipelines once on a small text while the page starts, so the first file opened does not
+// also pay for compiling them.
+answerConversionRequest({ id: 0, op: "markdownToHtml", text: "# a\n\n- *b* [c](d)\n\n| e |\n| - |\n| f |\n" }, createBlockMirror());
+answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: "<h1>a</h1><ul><li><p><em>b</em></p></li></ul>" }, createBlockMirror());
+
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
   scope.postMessage(answerConversionRequest(event.data, mirror));
 });
