@@ -1,10 +1,10 @@
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { By } from "selenium-webdriver";
-import { invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
+import { hostTool, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
 
 const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
 const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -46,6 +46,35 @@ describe("the workspace in the real program", () => {
     xdotool("key", "ctrl+s");
     await waitFor("the saved bytes", async () => readFileSync(file, "utf8") === "# Notes\n\nHello world\n");
     await waitFor("the Saved notification", async () => (await toasts(app!)).some((t) => t.startsWith("Saved")));
+  });
+
+  it("opens a Markdown file dropped on the window and refuses other files", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "vellux-workspace-"));
+    const markdown = join(folder, "dropped.md");
+    const picture = join(folder, "picture.png");
+    writeFileSync(markdown, "# Dropped here\n");
+    writeFileSync(picture, "not really a picture");
+    app = await launchApp();
+    const drop = async (file: string) => {
+      const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", file], { stdio: ["ignore", "pipe", "ignore"] });
+      await new Promise<void>((resolve) => source.stdout!.once("data", () => resolve()));
+      await pause(300);
+      try {
+        xdotool("mousemove", "1230", "840", "mousedown", "1");
+        for (const [x, y] of [[1200, 800], [1000, 600], [700, 400], [600, 400]]) {
+          xdotool("mousemove", String(x), String(y));
+          await pause(150);
+        }
+        xdotool("mouseup", "1");
+      } finally {
+        await pause(300);
+        source.kill();
+      }
+    };
+    await drop(picture);
+    await waitFor("the refusal", async () => (await toasts(app!)).some((t) => t.includes("Unsupported file type")));
+    await drop(markdown);
+    await waitFor("the dropped document", async () => (await editorText(app!)).includes("Dropped here"));
   });
 
   it("reopens the last document on the next start", async () => {
