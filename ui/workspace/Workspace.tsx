@@ -1,4 +1,6 @@
+import { SourceEditor } from "../editor/source/SourceEditor";
 import { useWorkspaceController } from "./controller/useWorkspaceController";
+import { TabStrip } from "./tabs/TabStrip";
 import { EditorArea } from "./layout/EditorArea";
 import { StartScreen } from "./layout/StartScreen";
 import { WorkspaceLayout } from "./layout/WorkspaceLayout";
@@ -9,7 +11,22 @@ export function Workspace() {
   const { appearanceSettings: settings } = controller;
   useAppliedTheme(settings.theme);
   const editorArea = controller.hasActiveDocument ? (
-    <EditorArea editor={controller.editor} />
+    <EditorArea
+      editor={controller.editor}
+      source={
+        controller.source.mode ? (
+          <SourceEditor
+            text={controller.source.text}
+            documentRevision={controller.source.documentRevision}
+            cursor={controller.source.cursor}
+            scrollTop={controller.source.scrollTop}
+            readOnly={controller.documentSwitching}
+            onChange={controller.changeSource}
+            onReportCursor={controller.reportSourceCursor}
+          />
+        ) : undefined
+      }
+    />
   ) : (
     <StartScreen
       recentFiles={controller.recentFiles}
@@ -24,6 +41,7 @@ export function Workspace() {
       editorFontFamily={settings.editorFontFamily}
       codeFontFamily={settings.codeFontFamily}
       isDragOver={controller.isDragOver}
+      tabStrip={<TabStrip tabs={controller.tabs} onActivate={controller.activateTab} onClose={(id) => void controller.closeTab(id)} />}
     />
   );
 }

@@ -5,13 +5,18 @@ import type { FlowContext } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
 import type { TabLayer } from "./singleDocumentTabs";
 
-export function buildFlowContext(tabs: TabLayer, notify: Notify, onStateChanged: (state: AppState) => void): FlowContext {
+export function buildFlowContext(
+  tabs: TabLayer,
+  notify: Notify,
+  onStateChanged: (state: AppState) => void,
+  reconcile: (editorHtml: string) => Promise<string> = reconcileCanonicalFromEditorHtml,
+): FlowContext {
   return {
     getEditorHtml: tabs.getEditorHtml,
     setEditorHtml: tabs.setEditorHtml,
     // In Markdown source mode the source-text rule keeps the store current and this entry only
-    // answers the store's Markdown; until source mode exists the formatted editor is always read.
-    reconcileCanonicalFromEditorHtml,
+    // answers the store's Markdown.
+    reconcileCanonicalFromEditorHtml: reconcile,
     confirmDiscardChanges: tabs.confirmDiscardChanges,
     notify,
     onStateChanged,

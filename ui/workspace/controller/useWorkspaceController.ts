@@ -2,17 +2,15 @@
 // builds the flow context the document flows receive, and listens to the window (drops, focus,
 // visibility, keys) for as long as the workspace exists.
 import type { Editor } from "@tiptap/react";
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { getEditorHtml, setDocumentSwitching, setEditorHtml } from "../../editor/editorSession";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useVelluxEditor } from "../../editor/useVelluxEditor";
 import { getLaunchArgs } from "../../host/commands";
 import { onWindowDragDrop, type DragDropEvent } from "../../host/window";
 import { loadAppState, withUiState, saveAppState, writeSettings, type AppSettings, type AppState } from "../appState/appState";
 import { documentStore, useDocumentStore } from "../documentStore";
-import { createUntitledDocument } from "../flows/documentFlows";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { createExternalChangeCheck } from "../flows/externalChangeCheck";
-import { DISCARD_CHANGES_PROMPT, type FlowContext } from "../flows/flowTypes";
+import type { FlowContext } from "../flows/flowTypes";
 import {
   handleDroppedPaths,
   handleNew,
@@ -25,10 +23,13 @@ import {
   saveWithNotifications,
 } from "../flows/userFlows";
 import { useAppUx } from "../prompts/AppUxProvider";
-import { documentShortcut, isInsideModalDialog } from "./documentShortcuts";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState, type VersionedFolder } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
-import { createSingleDocumentTabs, type TabEntry } from "./singleDocumentTabs";
+import type { SourceState } from "../../editor/source/sourceState";
+import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
+import { isStoreModified, useWorkspaceMenu } from "../menu/useWorkspaceMenu";
+import type { TabEntry } from "../tabs/tabList";
+import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
 
 export type ActiveDialog = "settings" | "help" | "about" | null;
 
@@ -40,6 +41,14 @@ export interface WorkspaceController {
   documentKey: string;
   tabs: readonly TabEntry[];
   activateTab(id: string): void;
+  /** The Markdown source editor's state and operations. */
+  source: SourceState;
+  changeSource(text: string): void;
+  reportSourceCursor(cursor: number, scrollTop: number): void;
+  undoSource(): void;
+  redoSource(): void;
+  toggleSource(): Promise<void>;
+  switchingMode: boolean;
   closeTab(id: string): Promise<void>;
   recentFiles: readonly string[];
   appearanceSettings: AppSettings;
@@ -85,22 +94,13 @@ export function useWorkspaceController(): WorkspaceController {
   // The flow context and the tab layer refer to each other (closing a document runs the Save
   // flow); the context is read through a ref so both can be built once.
   const contextRef = useRef<FlowContext | null>(null);
-  const tabs = useMemo(
-    () =>
-      createSingleDocumentTabs({
-        editor: { getEditorHtml, loadEditorHtml: setEditorHtml, setDocumentSwitching },
-        flag,
-        confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
-        requestSaveChanges: () => ux.requestSaveChanges(),
-        saveWithNotifications: () => saveWithNotifications(contextRef.current!),
-        createUntitledDocument,
-      }),
-    [flag, ux],
-  );
-  const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
-  useEffect(() => tabs.followStore(), [tabs]);
+  const { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile } = useWorkspaceTabs({
+    flag,
+    ux,
+    saveWithNotifications: () => saveWithNotifications(contextRef.current!),
+  });
 
-  const context = useMemo(() => buildFlowContext(tabs, ux.notify, setAppState), [tabs, ux]);
+  const context = useMemo(() => buildFlowContext(tabs, ux.notify, setAppState, reconcile), [tabs, ux, reconcile]);
   contextRef.current = context;
 
   const handlers = useMemo(
@@ -155,30 +155,6 @@ export function useWorkspaceController(): WorkspaceController {
     };
   }, []);
 
-  useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      const shortcut = documentShortcut({
-        key: event.key,
-        ctrlKey: event.ctrlKey,
-        metaKey: event.metaKey,
-        shiftKey: event.shiftKey,
-        altKey: event.altKey,
-        insideModalDialog: isInsideModalDialog(event.target),
-      });
-      if (!shortcut) return;
-      event.preventDefault();
-      const run = {
-        new: handlers.handleNew,
-        open: handlers.handleOpen,
-        save: handlers.handleSave,
-        saveAs: handlers.handleSaveAs,
-        reload: handlers.handleReload,
-      }[shortcut];
-      void run();
-    };
-    window.addEventListener("keydown", onKeyDown);
-    return () => window.removeEventListener("keydown", onKeyDown);
-  }, [handlers]);
 
   const adopt = useCallback((next: AppState) => {
     try {
@@ -203,6 +179,55 @@ export function useWorkspaceController(): WorkspaceController {
   }, []);
 
   const activeTab = tabState.tabs.find((tab) => tab.active);
+  const currentFilePath = useDocumentStore((state) => state.currentFilePath);
+  const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
+  const handleToggleBrowser = () => setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath));
+  useWorkspaceMenu({
+    inputs: {
+      activeDialog,
+      currentFilePath,
+      hasActiveDocument,
+      sourceMode: sourceState.mode,
+      recentFiles: appState.recentFiles,
+      isOutlineVisible: appState.ui.isOutlineVisible,
+      isBrowserVisible: browserPanel.isBrowserVisible,
+    },
+    tabCount: tabState.tabs.length,
+    hasActiveTab: activeTab !== undefined,
+    flag,
+    notify: ux.notify,
+    commands: {
+      handleNew: () => void handlers.handleNew(),
+      handleOpen: () => void handlers.handleOpen(),
+      handleOpenRecent: (path) => void handlers.handleOpenRecent(path),
+      handleSave: () => void handlers.handleSave(),
+      handleSaveAs: () => void handlers.handleSaveAs(),
+      handleReload: () => void handlers.handleReload(),
+      toggleSource: () => void modeSwitch.toggle(),
+      handleToggleBrowser,
+      handleToggleOutline,
+      showSettings,
+      showHelp: () => setActiveDialog((open) => (open === "settings" ? open : "help")),
+      showAbout: () => setActiveDialog("about"),
+      closeDialog: () => setActiveDialog(null),
+      sourceUndo: source.undo,
+      sourceRedo: source.redo,
+      editorUndo: () => editor.commands.undo(),
+      editorRedo: () => editor.commands.redo(),
+      closeActiveTab: () => {
+        if (activeTab) void tabs.closeTab(activeTab.id);
+      },
+      cycleTabs: tabs.cycleTabs,
+      askAboutUnsavedWork: () =>
+        askAboutUnsavedWork({
+          tabs,
+          flag,
+          requestSaveChanges: () => ux.requestSaveChanges(),
+          saveWithNotifications: () => saveWithNotifications(context),
+          isStoreModified,
+        }),
+    },
+  });
   return {
     editor,
     hasActiveDocument,
@@ -211,12 +236,19 @@ export function useWorkspaceController(): WorkspaceController {
     tabs: tabState.tabs,
     activateTab: tabs.activateTab,
     closeTab: tabs.closeTab,
+    source: sourceState,
+    changeSource: source.change,
+    reportSourceCursor: source.reportCursor,
+    undoSource: source.undo,
+    redoSource: source.redo,
+    toggleSource: modeSwitch.toggle,
+    switchingMode,
     recentFiles: appState.recentFiles,
     appearanceSettings: appState.settings,
     applySettings,
     isOutlineVisible: appState.ui.isOutlineVisible,
     outlineSidebarWidth: appState.ui.outlineSidebarWidth,
-    handleToggleOutline: () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible })),
+    handleToggleOutline,
     handleOutlineWidthChange: (width: number) => adopt(withUiState(appState, { outlineSidebarWidth: width })),
     isDragOver,
     activeDialog,
@@ -226,7 +258,7 @@ export function useWorkspaceController(): WorkspaceController {
     closeDialog: () => setActiveDialog(null),
     ...browserPanel,
     handleSelectBrowserFolder: (folder: string | null) => setBrowserPanel((state) => ({ ...state, selectedBrowserFolder: folder })),
-    handleToggleBrowser: () => setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath)),
+    handleToggleBrowser,
     ...handlers,
     flowContext: context,
   };

@@ -1,0 +1,121 @@
+// Tabs, source mode and the menu in the real program: closing the window with unsaved tabs, a CRLF
+// file saved unedited from source mode, and Save through the menu's accelerator.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { By, Key } from "selenium-webdriver";
+import { afterEach, describe, expect, it } from "vitest";
+import { hostTool, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
+
+let app: AppSession | undefined;
+afterEach(async () => {
+  await app?.close();
+  app = undefined;
+});
+
+function folderWith(files: Record<string, string>): Record<string, string> {
+  const folder = mkdtempSync(join(tmpdir(), "vellux-tabs-"));
+  const paths: Record<string, string> = {};
+  for (const [name, text] of Object.entries(files)) {
+    paths[name] = join(folder, name);
+    writeFileSync(paths[name], text);
+  }
+  return paths;
+}
+
+/** Sends a host event to the page as the host does (menu activations, drops). */
+async function hostEvent(session: AppSession, event: string, payload: unknown): Promise<void> {
+  await session.driver.executeScript(
+    `document.dispatchEvent(new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: arguments[0], payload: arguments[1] }) }));`,
+    event,
+    payload,
+  );
+}
+
+const strip = (session: AppSession) =>
+  session.driver.executeScript(`
+    return [...document.querySelectorAll(".document-tab")].map((tab) =>
+      tab.querySelector(".document-tab-name").textContent +
+      (tab.querySelector(".document-tab-dirty") ? "*" : "") +
+      (tab.classList.contains("active") ? "!" : ""));
+  `) as Promise<string[]>;
+
+const windowIsOpen = async (session: AppSession) => {
+  try {
+    await session.driver.getTitle();
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+async function typeInEditor(session: AppSession, text: string): Promise<void> {
+  const editor = await session.driver.findElement(By.css(".editor-content .ProseMirror"));
+  await editor.click();
+  await editor.sendKeys(Key.END, text);
+}
+
+async function answerQuestion(session: AppSession, button: string): Promise<void> {
+  const found = await waitFor(`the question's ${button} button`, async () => {
+    const buttons = await session.driver.findElements(By.xpath(`//div[@role="dialog"]//button[text()="${button}"]`));
+    return buttons[0];
+  });
+  await found.click();
+}
+
+describe("tabs in the program", () => {
+  it("asks for both Modified tabs when the window closes; Discard then Cancel keeps the window and the edits", async () => {
+    const paths = folderWith({ "first.md": "first\n", "second.md": "second\n" });
+    app = await launchApp({ args: [paths["first.md"]] });
+    await waitFor("the first document", async () => (await strip(app!)).join() === "first.md!");
+    await typeInEditor(app, "1");
+    await hostEvent(app, "drag-drop", { type: "drop", paths: [paths["second.md"]], position: { x: 50, y: 50 } });
+    await waitFor("the second tab", async () => (await strip(app!)).length === 2);
+    await typeInEditor(app, "2");
+    await waitFor("both tabs Modified", async () => (await strip(app!)).join() === "first.md*,second.md*!");
+
+    execFileSync(hostTool("vellux_send_close_request"), ["second.md - vellux"]);
+    // The question goes through the Modified tabs in strip order, showing each one.
+    await waitFor("the first tab to be shown for the question", async () => (await strip(app!)).join() === "first.md*!,second.md*");
+    await answerQuestion(app, "Discard");
+    await waitFor("the second tab to be shown for the question", async () => (await strip(app!)).join() === "first.md*,second.md*!");
+    await answerQuestion(app, "Cancel");
+    await waitFor("the question to go", async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0);
+    await new Promise((r) => setTimeout(r, 500));
+    expect(await windowIsOpen(app)).toBe(true);
+    expect(await strip(app)).toEqual(["first.md*", "second.md*!"]);
+    expect(readFileSync(paths["first.md"], "utf8")).toBe("first\n");
+    expect(readFileSync(paths["second.md"], "utf8")).toBe("second\n");
+  });
+
+  it("writes an unedited CRLF file back byte for byte when it is saved from source mode", async () => {
+    const original = "# Title\r\n\r\n* one\r\n* two\r\n\r\nend  \r\n";
+    const paths = folderWith({ "crlf.md": original });
+    app = await launchApp({ args: [paths["crlf.md"]] });
+    await waitFor("the document", async () => (await strip(app!)).join() === "crlf.md!");
+    await hostEvent(app, "menu", { id: "view-source" });
+    const area = await waitFor("the source text", async () => (await app!.driver.findElements(By.css("textarea.source-editor")))[0]);
+    expect(await area.getAttribute("value")).toBe(original.replaceAll("\r\n", "\n"));
+    const before = statSync(paths["crlf.md"]).mtimeMs;
+    await new Promise((r) => setTimeout(r, 50));
+    await hostEvent(app, "menu", { id: "file-save" });
+    await waitFor("the Saved notification", async () => (await app!.driver.findElements(By.css(".toast-success"))).length > 0);
+    expect(statSync(paths["crlf.md"]).mtimeMs).not.toBe(before);
+    expect(readFileSync(paths["crlf.md"], "utf8")).toBe(original);
+  });
+
+  it("saves through the menu's Ctrl+S accelerator", async () => {
+    const paths = folderWith({ "menu.md": "menu\n" });
+    app = await launchApp({ args: [paths["menu.md"]] });
+    await waitFor("the document", async () => (await strip(app!)).join() === "menu.md!");
+    await typeInEditor(app, " saved");
+    await waitFor("the Modified tab", async () => (await strip(app!)).join() === "menu.md*!");
+    // What the page's relay sends for a key the page left alone: the host offers it to the menu.
+    await waitFor("the menu to be installed", async () => {
+      await invokeInApp(app!, "window|unhandled_key", { code: "KeyS", key: "s", ctrl: true, shift: false, alt: false, meta: false });
+      return readFileSync(paths["menu.md"], "utf8") === "menu saved\n";
+    });
+    await waitFor("the tab to be Saved", async () => (await strip(app!)).join() === "menu.md!");
+  });
+});
