@@ -89,6 +89,25 @@ describe("tabs in the program", () => {
     expect(readFileSync(paths["second.md"], "utf8")).toBe("second\n");
   });
 
+  it("Quit from the menu asks about unsaved work too: Cancel keeps the window, Discard lets it go", async () => {
+    const paths = folderWith({ "quit.md": "quit\n" });
+    app = await launchApp({ args: [paths["quit.md"]] });
+    await waitFor("the document", async () => (await strip(app!)).join() === "quit.md!");
+    await typeInEditor(app, "?");
+    await waitFor("the Modified tab", async () => (await strip(app!)).join() === "quit.md*!");
+    const quit = () => invokeInApp(app!, "window|unhandled_key", { code: "KeyQ", key: "q", ctrl: true, shift: false, alt: false, meta: false });
+    await quit();
+    await answerQuestion(app, "Cancel");
+    await waitFor("the question to go", async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0);
+    await new Promise((r) => setTimeout(r, 500));
+    expect(await windowIsOpen(app)).toBe(true);
+    await quit();
+    // The window may be gone before the click is answered.
+    await answerQuestion(app, "Discard").catch(() => undefined);
+    await waitFor("the window to go", async () => !(await windowIsOpen(app!)));
+    expect(readFileSync(paths["quit.md"], "utf8")).toBe("quit\n");
+  });
+
   it("writes an unedited CRLF file back byte for byte when it is saved from source mode", async () => {
     const original = "# Title\r\n\r\n* one\r\n* two\r\n\r\nend  \r\n";
     const paths = folderWith({ "crlf.md": original });
