@@ -25,7 +25,7 @@ import {
 import { useAppUx } from "../prompts/AppUxProvider";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState, type VersionedFolder } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
-import type { SourceState } from "../../editor/source/sourceState";
+import { canRedoSource, canUndoSource, type SourceState } from "../../editor/source/sourceState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { isStoreModified, useWorkspaceMenu } from "../menu/useWorkspaceMenu";
 import type { TabEntry } from "../tabs/tabList";
@@ -41,8 +41,11 @@ export interface WorkspaceController {
   documentKey: string;
   tabs: readonly TabEntry[];
   activateTab(id: string): void;
-  /** The Markdown source editor's state and operations. */
+  /** The Markdown source editor's state and operations (the toolbar's undo and redo in source mode). */
   source: SourceState;
+  sourceMode: boolean;
+  sourceCanUndo: boolean;
+  sourceCanRedo: boolean;
   changeSource(text: string): void;
   reportSourceCursor(cursor: number, scrollTop: number): void;
   undoSource(): void;
@@ -237,6 +240,9 @@ export function useWorkspaceController(): WorkspaceController {
     activateTab: tabs.activateTab,
     closeTab: tabs.closeTab,
     source: sourceState,
+    sourceMode: sourceState.mode,
+    sourceCanUndo: canUndoSource(sourceState),
+    sourceCanRedo: canRedoSource(sourceState),
     changeSource: source.change,
     reportSourceCursor: source.reportCursor,
     undoSource: source.undo,
