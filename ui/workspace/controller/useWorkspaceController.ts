@@ -209,9 +209,11 @@ export function useWorkspaceController(): WorkspaceController {
       toggleSource: () => void modeSwitch.toggle(),
       handleToggleBrowser,
       handleToggleOutline,
-      showSettings,
-      showHelp: () => setActiveDialog((open) => (open === "settings" ? open : "help")),
-      showAbout: () => setActiveDialog("about"),
+      // The Settings, Help and About dialogs are not drawn yet: until they are, their menu items
+      // and F1 do nothing, or the menus would stay disabled behind a dialog nobody can close.
+      showSettings: () => undefined,
+      showHelp: () => undefined,
+      showAbout: () => undefined,
       closeDialog: () => setActiveDialog(null),
       sourceUndo: source.undo,
       sourceRedo: source.redo,
