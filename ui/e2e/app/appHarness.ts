@@ -1,6 +1,6 @@
 // Starts the real vellux program under WebKitWebDriver and drives its page. Needs a display
 // (scripts/test runs the app tests under Xvfb) and a built program (build/vellux).
-import { spawn, type ChildProcess } from "node:child_process";
+import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { mkdtempSync, existsSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -86,6 +86,8 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
       } catch {
         // the window may already be gone
       }
+      // A program that is still up (its page may hold the close) must not linger into the next test.
+      spawnSync("pkill", ["-KILL", "-P", String(driverProcess.pid)]);
       driverProcess.kill("SIGTERM");
     },
   };

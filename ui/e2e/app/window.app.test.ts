@@ -3,6 +3,7 @@ import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
+import { By } from "selenium-webdriver";
 import {
   binaryPath,
   collectHostEvents,
@@ -14,10 +15,13 @@ import {
   type AppSession,
 } from "./appHarness";
 
+// The page's window title ends like this whatever the document is.
+const APP_TITLE = "vellux v1.4.0";
+
 const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
 
 async function focusApp(title: string) {
-  const id = xdotool("search", "--name", title).trim().split("\n")[0];
+  const id = xdotool("search", "--onlyvisible", "--name", title).trim().split("\n")[0];
   xdotool("windowfocus", "--sync", id);
 }
 
@@ -52,19 +56,38 @@ describe("the main window", () => {
     expect(await app.driver.executeScript('return localStorage.getItem("vellux.check")')).toBe("kept");
   });
 
-  it("leaves a close request to the page while it listens, and closes when the page destroys it", async () => {
-    app = await launchApp();
-    await collectHostEvents(app);
-    await invokeInApp(app, "window|set_title", { title: "close-check" });
-    await invokeInApp(app, "window|listen_close_requests", { listening: true });
-    execFileSync(hostTool("vellux_send_close_request"), ["close-check"]);
-    await waitFor("the close request", async () =>
-      (await hostEvents(app!)).some((e) => e.event === "close-requested"),
+  // Unsaved work in a new document, so the page has something to protect.
+  async function startWithUnsavedWork(): Promise<AppSession> {
+    const session = await launchApp();
+    const newButton = await waitFor("the start screen", async () =>
+      (await session.driver.findElements(By.css(".empty-state-actions button")))[0],
     );
-    // The window is still there and answers.
-    expect(await invokeInApp(app, "window|query")).toMatchObject({ ok: true, value: { title: "close-check" } });
-    // The answer may not make it back before the window is gone.
-    void invokeInApp(app, "window|destroy").catch(() => undefined);
+    await newButton.click();
+    const editor = await waitFor("the new document", async () =>
+      (await session.driver.findElements(By.css(".editor-content .ProseMirror")))[0],
+    );
+    await editor.sendKeys("unsaved words");
+    await waitFor("the Modified title", async () => {
+      const state = await invokeInApp(session, "window|query");
+      return (state.value as { title: string }).title.startsWith("*");
+    });
+    return session;
+  }
+
+  const questionShown = async (session: AppSession) =>
+    (await session.driver.findElements(By.css('[role="dialog"]'))).length > 0;
+
+  it("leaves a close request to the page, which keeps the window while work is unsaved", async () => {
+    app = await startWithUnsavedWork();
+    execFileSync(hostTool("vellux_send_close_request"), [APP_TITLE]);
+    await waitFor("the page's question", () => questionShown(app!));
+    expect(await invokeInApp(app, "window|query")).toMatchObject({ ok: true, value: { visible: true } });
+  });
+
+  it("lets the page destroy the window when nothing is unsaved", async () => {
+    app = await launchApp();
+    await waitFor("the start screen", async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0);
+    execFileSync(hostTool("vellux_send_close_request"), [APP_TITLE]);
     await waitFor("the window to go", async () => {
       try {
         await app!.driver.getTitle();
@@ -77,8 +100,10 @@ describe("the main window", () => {
 
   it("sends menu keys to the page first and to the menu only when the page leaves them", async () => {
     app = await launchApp();
+    await waitFor("the start screen", async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0);
+    // The page installs its own menu at start; ours replaces it once that has happened.
+    await new Promise((r) => setTimeout(r, 1500));
     await collectHostEvents(app);
-    await invokeInApp(app, "window|set_title", { title: "menu-check" });
     const menu = [
       {
         kind: "submenu",
@@ -99,8 +124,7 @@ describe("the main window", () => {
         if (event.ctrlKey && event.altKey && event.code === "KeyJ") { event.preventDefault(); window.__pageKeys.push("j"); }
       });
     `);
-    await invokeInApp(app, "window|listen_close_requests", { listening: true });
-    await focusApp("menu-check");
+    await focusApp(APP_TITLE);
     xdotool("key", "ctrl+shift+F12");
     xdotool("key", "ctrl+alt+j");
     await waitFor("the menu activation", async () =>
@@ -110,12 +134,14 @@ describe("the main window", () => {
     const menuEvents = (await hostEvents(app)).filter((e) => e.event === "menu").map((e) => e.payload);
     expect(menuEvents).toEqual([{ id: "left-alone" }]);
     expect(await app.driver.executeScript("return window.__pageKeys")).toEqual(["j"]);
+  });
 
-    // Quit from the menu asks the page, exactly like the close button.
+  it("routes the menu's Quit through the page, like the close button", async () => {
+    app = await startWithUnsavedWork();
+    await focusApp(APP_TITLE);
     xdotool("key", "ctrl+q");
-    await waitFor("the close request from Quit", async () =>
-      (await hostEvents(app!)).some((e) => e.event === "close-requested"),
-    );
+    await waitFor("the page's question", () => questionShown(app!));
+    expect(await invokeInApp(app, "window|query")).toMatchObject({ ok: true, value: { visible: true } });
   });
 
   it("refuses a menu it cannot read and keeps the previous one", async () => {
