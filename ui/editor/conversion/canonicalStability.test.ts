@@ -34,7 +34,10 @@ async function expectStable(markdown: string): Promise<void> {
   // list or quote, and "[X]" in prose; everything else opens again as the same editor content.
   if (!/\[X\]|```|~~~|    |\t/.test(markdown)) {
     const withoutEmpty = (html: string) =>
-      html.replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2").replaceAll("<p></p>", "").replaceAll(" <br>", "<br>");
+      html
+        .replace(/ +<br>/g, "<br>")
+        .replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2")
+        .replaceAll("<p></p>", "");
     expect(withoutEmpty(reopened.editorContent), `input ${JSON.stringify(markdown)}`).toBe(withoutEmpty(opened.editorContent));
   }
 }
@@ -59,6 +62,10 @@ function collectedMarkdown(limit: number): { name: string; text: string }[] {
 }
 
 describe("canonical form", () => {
+  it.each(["&# \\\n</b>"])("is stable for the found case %j", async (markdown) => {
+    await expectStable(markdown);
+  });
+
   it("is stable over generated Markdown", async () => {
     await fc.assert(fc.asyncProperty(markdownText, expectStable), { numRuns: 1000 });
   }, 120_000);
