@@ -1,5 +1,5 @@
-import { createBlockMirror, type BlockPatch } from "./blockMarkdown";
-import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
+import type { BlockPatch } from "./blockMarkdown";
+import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
 
 export type { ConversionRequest };
 
@@ -11,18 +11,17 @@ export interface ConversionRunner {
   blocksToMarkdown(patch: BlockPatch): Promise<string>;
 }
 
+/**
+ * Runs the pipelines on the calling thread. The pipelines load on first use, so a page that uses the
+ * worker never carries them in its own bundle.
+ */
 export function createInProcessRunner(): ConversionRunner {
-  const mirror = createBlockMirror();
-  let nextId = 0;
-  const call = async (request: ConversionRequest) => {
-    const reply = answerConversionRequest(request, mirror);
-    if (!reply.ok) throw new Error(reply.message);
-    return reply.result;
-  };
+  let loaded: Promise<ConversionRunner> | null = null;
+  const runner = () => (loaded ??= import("./inProcessRunner").then((module) => module.createLoadedInProcessRunner()));
   return {
-    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
-    htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
-    blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
+    markdownToHtml: async (text) => (await runner()).markdownToHtml(text),
+    htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
+    blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
   };
 }
 

@@ -1,0 +1,19 @@
+import { createBlockMirror } from "./blockMarkdown";
+import { answerConversionRequest, type ConversionRequest } from "./conversionProtocol";
+import type { ConversionRunner } from "./conversionRunner";
+
+/** The pipelines on the calling thread, for tests and for pages that cannot start a worker. */
+export function createLoadedInProcessRunner(): ConversionRunner {
+  const mirror = createBlockMirror();
+  let nextId = 0;
+  const call = async (request: ConversionRequest) => {
+    const reply = answerConversionRequest(request, mirror);
+    if (!reply.ok) throw new Error(reply.message);
+    return reply.result;
+  };
+  return {
+    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
+    htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
+    blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
+  };
+}
