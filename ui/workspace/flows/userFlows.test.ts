@@ -76,8 +76,13 @@ type Workspace = ReturnType<typeof workspace>;
 const store = () => documentStore.getState();
 
 async function type(ws: Workspace, text: string) {
+  const before = store().currentCanonicalMarkdown;
   ws.editor.chain().focus("end").insertContent(text).run();
-  await vi.waitFor(() => expect(store().currentCanonicalMarkdown).toContain(text));
+  // Wait for the Markdown of this edit, not for text the document may already have held.
+  await vi.waitFor(() => {
+    expect(store().currentCanonicalMarkdown).not.toBe(before);
+    expect(store().currentCanonicalMarkdown).toContain(text);
+  });
 }
 
 async function openFile(ws: Workspace, path: string) {
@@ -178,7 +183,8 @@ describe("Save and Save As", () => {
   it("undoing back to the saved text makes the document Saved again", async () => {
     const ws = workspace({ files: { "/docs/a.md": "text\n" } });
     await openFile(ws, "/docs/a.md");
-    await type(ws, "x");
+    // Typed text that the saved text does not already contain, so the wait sees the new Markdown.
+    await type(ws, " added");
     expect(store().isDirty).toBe(true);
     ws.editor.commands.undo();
     await vi.waitFor(() => expect(store().isDirty).toBe(false));
