@@ -74,6 +74,12 @@ describe("the main window", () => {
     return session;
   }
 
+  const waitForPageTitle = (session: AppSession) =>
+    waitFor("the page's title", async () => {
+      const state = await invokeInApp(session, "window|query");
+      return (state.value as { title: string }).title === APP_TITLE;
+    });
+
   const questionShown = async (session: AppSession) =>
     (await session.driver.findElements(By.css('[role="dialog"]'))).length > 0;
 
@@ -86,7 +92,7 @@ describe("the main window", () => {
 
   it("lets the page destroy the window when nothing is unsaved", async () => {
     app = await launchApp();
-    await waitFor("the start screen", async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0);
+    await waitForPageTitle(app);
     execFileSync(hostTool("vellux_send_close_request"), [APP_TITLE]);
     await waitFor("the window to go", async () => {
       try {
@@ -102,6 +108,7 @@ describe("the main window", () => {
     app = await launchApp();
     await waitFor("the start screen", async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0);
     // The page installs its own menu at start; ours replaces it once that has happened.
+    await waitForPageTitle(app);
     await new Promise((r) => setTimeout(r, 1500));
     await collectHostEvents(app);
     const menu = [
