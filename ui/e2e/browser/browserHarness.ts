@@ -5,7 +5,7 @@ import { createReadStream, existsSync, statSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import { extname, join, normalize } from "node:path";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
-import { inject } from "vitest";
+import { afterAll, afterEach, beforeAll, expect, inject } from "vitest";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
 
 const CONTENT_TYPES: Record<string, string> = {
@@ -120,4 +120,36 @@ export async function openHostedPage(browser: Browser, url: string, options: Ope
 
 export function pageDir(): string {
   return inject("pageDir");
+}
+
+/**
+ * One browser and one page server for a test file, a fresh hosted page per test, and a check after each
+ * test that the page threw nothing. Returns the function that opens the page.
+ */
+export function useHostedPages(): (options?: OpenPageOptions) => Promise<HostedPage> {
+  let browser: Browser;
+  let server: { url: string; close(): Promise<void> };
+  let current: HostedPage | null = null;
+
+  beforeAll(async () => {
+    server = await servePage(pageDir());
+    browser = await launchBrowser();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  afterEach(async () => {
+    const errors = current?.pageErrors ?? [];
+    await current?.context.close();
+    current = null;
+    expect(errors, "uncaught errors in the page").toEqual([]);
+  });
+
+  return async (options = {}) => {
+    current = await openHostedPage(browser, server.url, options);
+    return current;
+  };
 }

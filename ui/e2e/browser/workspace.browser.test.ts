@@ -1,34 +1,9 @@
 // The built page in Chromium with a scripted host: the start screen, opening, typing, saving,
 // the prompts' keyboard and focus behaviour, and the drop overlay.
-import type { Browser } from "playwright-core";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser, openHostedPage, pageDir, servePage, type HostedPage, type OpenPageOptions } from "./browserHarness";
+import { describe, expect, it } from "vitest";
+import { useHostedPages, type HostedPage } from "./browserHarness";
 
-let browser: Browser;
-let server: { url: string; close(): Promise<void> };
-let current: HostedPage | null = null;
-
-beforeAll(async () => {
-  server = await servePage(pageDir());
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  const errors = current?.pageErrors ?? [];
-  await current?.context.close();
-  current = null;
-  expect(errors, "uncaught errors in the page").toEqual([]);
-});
-
-async function start(options: OpenPageOptions = {}): Promise<HostedPage> {
-  current = await openHostedPage(browser, server.url, options);
-  return current;
-}
+const start = useHostedPages();
 
 const editorSelector = ".editor-content .ProseMirror";
 
