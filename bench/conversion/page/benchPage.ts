@@ -1,5 +1,8 @@
 // Runs inside Chromium: opens generated documents in the real editor with the conversion worker,
-// and types into them, timing what the user waits for.
+// and types into them, timing what the user waits for. The page loads the app's styles and content CSS
+// and puts the editor in the app's scroll container, so typing is measured with what users get.
+import "../../../ui/assets/styles.css";
+import "../../../ui/editor/editorContent.css";
 import { documentStore } from "../../../ui/workspace/documentStore";
 import { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor } from "../../../ui/editor/conversion";
 import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/editor/editorSession";
@@ -24,9 +27,10 @@ async function phases(markdown: string) {
 
 const editor = createVelluxEditor();
 const variant = new URLSearchParams(location.search).get("variant") ?? "";
-if (variant.includes("cv")) {
+// `nocv`: without the content CSS's `content-visibility` on top-level blocks, to see what it saves.
+if (variant.includes("nocv")) {
   const style = document.createElement("style");
-  style.textContent = ".ProseMirror > * { content-visibility: auto; contain-intrinsic-size: auto 3em; }";
+  style.textContent = ".editor-content .ProseMirror > * { content-visibility: visible; contain-intrinsic-size: none; }";
   document.head.append(style);
 }
 if (variant.includes("nospell")) editor.view.dom.setAttribute("spellcheck", "false");
