@@ -9,20 +9,38 @@ import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/ed
 import { TextSelection } from "@tiptap/pm/state";
 import { sampleMarkdown } from "./sampleMarkdown";
 import { createDefaultRunner } from "../../../ui/editor/conversion/conversionRunner";
-import { normalizeThroughSchema } from "../../../ui/editor/schema/editorSchema";
+import { blockHtml, parseEditorHtml, serializeEditorDoc } from "../../../ui/editor/schema/editorSchema";
+import { rememberParsedDoc } from "../../../ui/editor/schema/parsedDocCache";
 
 const phaseRunner = createDefaultRunner();
 
-/** Each step of opening on its own: worker Markdown→HTML, schema normalisation, worker HTML→Markdown. */
+/**
+ * Each step of opening on its own: worker Markdown→HTML, the schema's parse and its HTML, the worker's
+ * block-by-block canonical Markdown, loading the editor and the first paint.
+ */
 async function phases(markdown: string) {
   const t0 = performance.now();
   const html = await phaseRunner.markdownToHtml(markdown);
   const t1 = performance.now();
-  const normalized = normalizeThroughSchema(html);
+  const doc = parseEditorHtml(html);
   const t2 = performance.now();
-  await phaseRunner.htmlToMarkdown(normalized.html);
+  const editorHtml = serializeEditorDoc(doc);
   const t3 = performance.now();
-  return { markdownToHtmlMs: t1 - t0, schemaMs: t2 - t1, htmlToMarkdownMs: t3 - t2 };
+  const blocks = Array.from({ length: doc.childCount }, (_, i) => blockHtml(doc.child(i)));
+  const canonical = await phaseRunner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks });
+  const t4 = performance.now();
+  invalidateConversions();
+  advanceConversionGeneration();
+  documentStore.getState().markLoaded({ rawMarkdown: markdown, canonicalMarkdown: canonical, path: "/bench/doc.md", fileMtime: 0, source: "open" });
+  rememberParsedDoc(editorHtml, doc);
+  setEditorHtml(editorHtml);
+  const t5 = performance.now();
+  await nextFrame();
+  const t6 = performance.now();
+  return {
+    markdownToHtmlMs: t1 - t0, schemaParseMs: t2 - t1, schemaHtmlMs: t3 - t2, htmlToMarkdownMs: t4 - t3,
+    loadMs: t5 - t4, paintMs: t6 - t5, blocks: doc.childCount,
+  };
 }
 
 const editor = createVelluxEditor();

@@ -1,34 +1,38 @@
+import type { Root as HastRoot } from "hast";
+import type { Root as MdastRoot } from "mdast";
 import rehypeParse from "rehype-parse";
 import rehypeRemark from "rehype-remark";
 import remarkGfm from "remark-gfm";
-import remarkStringify from "remark-stringify";
+import remarkStringify, { type Options as RemarkStringifyOptions } from "remark-stringify";
 import { unified } from "unified";
 import { autolinkGuard } from "./autolinkGuard";
 import { emptyTaskItems } from "./emptyTaskItems";
-import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
+import { prepareEditorHtml } from "./editorHtmlForMarkdown";
 import { normalizeMarkdown } from "./normalizeMarkdown";
 
-const processor = unified()
-  .use(rehypeParse, { fragment: true })
-  .use(editorHtmlForMarkdown)
-  .use(rehypeRemark)
-  .use(autolinkGuard)
-  .use(emptyTaskItems)
-  .use(remarkGfm)
-  .use(remarkStringify, {
-    bullet: "-",
-    fences: true,
-    listItemIndent: "one",
-    strong: "*",
-    handlers: {
-      text: (node, _parent, state, info) => {
-        const safe = state.safe(node.value, info);
-        // Inside "<…>" a backslash would be literal and break the autolink.
-        return state.stack.includes("autolink") ? safe : escapeEveryUnderscore(safe);
-      },
+/** How Markdown is written: the serialiser's settings, with our rule for text. */
+export const markdownWriting: RemarkStringifyOptions = {
+  bullet: "-",
+  fences: true,
+  listItemIndent: "one",
+  strong: "*",
+  handlers: {
+    text: (node, _parent, state, info) => {
+      const safe = state.safe(node.value, info);
+      // Inside "<…>" a backslash would be literal and break the autolink.
+      return state.stack.includes("autolink") ? safe : escapeEveryUnderscore(safe);
     },
-  })
-  .freeze();
+  },
+};
+
+// The pipeline is rehype-parse (as a fragment), editorHtmlForMarkdown, rehype-remark, autolinkGuard,
+// emptyTaskItems, remark-gfm and remark-stringify. Its steps are called one after the other rather
+// than through `processSync`, whose bookkeeping costs about a quarter of the time on the small texts
+// of single blocks; the processor only provides the parser and the serialiser with their settings.
+const processor = unified().use(rehypeParse, { fragment: true }).use(remarkGfm).use(remarkStringify, markdownWriting).freeze();
+const toMarkdownTree = rehypeRemark() as unknown as (tree: HastRoot) => MdastRoot;
+const guardAutolinks = autolinkGuard();
+const keepEmptyTaskItems = emptyTaskItems();
 
 /**
  * An underscore in text is always escaped, inside words too ("snake\_case"), so the saved text never
@@ -52,7 +56,12 @@ function escapeEveryUnderscore(escaped: string): string {
 
 /** The Markdown serialisation of editor HTML, before the line clean-up. */
 export function htmlToRawMarkdown(editorHtml: string): string {
-  return String(processor.processSync(editorHtml));
+  const html = processor.parse(editorHtml);
+  prepareEditorHtml(html);
+  const markdown = toMarkdownTree(html);
+  guardAutolinks(markdown);
+  keepEmptyTaskItems(markdown);
+  return processor.stringify(markdown);
 }
 
 /** Serialised Markdown to its canonical text. */

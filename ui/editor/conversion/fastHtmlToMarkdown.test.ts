@@ -1,0 +1,107 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import fc from "fast-check";
+import rehypeParse from "rehype-parse";
+import rehypeRemark from "rehype-remark";
+import remarkGfm from "remark-gfm";
+import remarkStringify from "remark-stringify";
+import { unified } from "unified";
+import { beforeAll, describe, expect, it } from "vitest";
+import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
+import { blockHtml, parseEditorHtml } from "../schema/editorSchema";
+import { autolinkGuard } from "./autolinkGuard";
+import { conversionUnits, createBlockMirror } from "./blockMarkdown";
+import { createInProcessRunner } from "./conversionRunner";
+import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
+import { emptyTaskItems } from "./emptyTaskItems";
+import { finishCanonicalMarkdown, htmlToMarkdown, markdownWriting } from "./htmlToMarkdown";
+import { markdownToEditor, setConversionRunner } from "./index";
+
+// The HTML → Markdown conversion calls the pipeline's steps directly and converts a document block
+// by block. Both must give exactly the text of the documented pipeline run through `processSync` on
+// each conversion unit, over generated Markdown, real-world files and the benchmark's documents.
+
+beforeAll(() => setConversionRunner(createInProcessRunner()));
+
+const reference = unified()
+  .use(rehypeParse, { fragment: true })
+  .use(editorHtmlForMarkdown)
+  .use(rehypeRemark)
+  .use(autolinkGuard)
+  .use(emptyTaskItems)
+  .use(remarkGfm)
+  .use(remarkStringify, markdownWriting)
+  .freeze();
+
+const referenceRaw = (html: string) => String(reference.processSync(html));
+
+function referenceCanonical(blocks: string[]): string {
+  const parts = conversionUnits(blocks)
+    .map((unit) => referenceRaw(unit).replace(/\n+$/, ""))
+    .filter((raw) => raw !== "");
+  return finishCanonicalMarkdown(parts.join("\n\n") + "\n");
+}
+
+async function expectSameAsReference(markdown: string): Promise<void> {
+  const { editorContent, canonicalMarkdown } = await markdownToEditor(markdown);
+  const doc = parseEditorHtml(editorContent);
+  const blocks = Array.from({ length: doc.childCount }, (_, i) => blockHtml(doc.child(i)));
+  const expected = referenceCanonical(blocks);
+  const label = JSON.stringify(markdown.slice(0, 200));
+  expect(canonicalMarkdown, label).toBe(expected);
+  expect(createBlockMirror().apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks }), label).toBe(expected);
+  expect(htmlToMarkdown(editorContent), label).toBe(finishCanonicalMarkdown(referenceRaw(editorContent)));
+}
+
+const TOKENS = [
+  "# ", "## ", "> ", "- ", "* ", "+ ", "1. ", "3) ", "0. ", "- [ ] ", "- [x] ", "* [X] ", "```", "```js", "~~~", "    ",
+  "  ", "\t", "\n", "\n", "\n\n", "\r\n", "|", "| a | b |\n|---|:-:|\n", "---", "***", "___", "===", "**", "__", "*", "_",
+  "~~", "`", "[", "]", "](", ")", "![", "<", ">", "&", "&amp;", "&#x20;", "\\", "!", "#", "1", "x", "word", "snake_case",
+  "[X]", " ", "www.example.com", "https://a.b/c?d=e", "mailto:a@b.c", "a@b.c", "<https://x.y>", "<b>", "</b>", "<div>",
+  "<!-- c -->", "[^1]", "[^1]: note", "[r]: /u \"t\"", "[r]", "![i](s.png \"t\")", "\u00a0", "é", "💡", "\ufeff",
+  "- a\n  - b\n    1. c\n", "> - [ ] q\n> ```\n> z\n> ```\n", "| x `|` y |\n| - |\n| - a<br>b |\n",
+];
+
+function collectedMarkdown(limit: number): { name: string; text: string }[] {
+  const root = join(__dirname, "../../node_modules");
+  const found: { name: string; text: string }[] = [];
+  for (const entry of readdirSync(root).sort()) {
+    for (const name of ["README.md", "readme.md"]) {
+      const path = join(root, entry, name);
+      try {
+        if (statSync(path).size < 100_000) found.push({ name: path, text: readFileSync(path, "utf8") });
+        break;
+      } catch {
+        // This package has no such file.
+      }
+    }
+  }
+  const step = Math.max(1, Math.floor(found.length / limit));
+  return found.filter((_, i) => i % step === 0).slice(0, limit);
+}
+
+describe("the direct HTML → Markdown conversion", () => {
+  it("equals the processSync pipeline on generated Markdown", async () => {
+    const markdownText = fc.array(fc.constantFrom(...TOKENS), { maxLength: 60 }).map((parts) => parts.join(""));
+    await fc.assert(fc.asyncProperty(markdownText, expectSameAsReference), { numRuns: 600 });
+  }, 300_000);
+
+  it("equals the processSync pipeline on collected Markdown files", async () => {
+    const files = collectedMarkdown(120);
+    expect(files.length).toBeGreaterThan(40);
+    for (const { text } of files) await expectSameAsReference(text);
+  }, 300_000);
+
+  it.each([
+    '<ul data-type="taskList"><li data-type="taskItem" data-checked="false"><p></p></li></ul>',
+    '<p><a href="https://x.y/a b">https://x.y/a b</a> <a href="mailto:a@b.c">a@b.c</a></p>',
+    "<table><tbody><tr><td><p>a</p><ul><li><p>b</p></li></ul><pre><code>c\nd</code></pre></td></tr></tbody></table>",
+    '<ol start="0"><li><p>snake_case *x*</p></li></ol><p>\ufeff&nbsp;</p>',
+  ])("equals the processSync pipeline on the editor HTML %s", (html) => {
+    expect(htmlToMarkdown(html)).toBe(finishCanonicalMarkdown(referenceRaw(html)));
+  });
+
+  it("equals the processSync pipeline on the benchmark's documents", async () => {
+    for (const seed of [1, 2, 3, 7]) await expectSameAsReference(sampleMarkdown(40_000, seed));
+  }, 300_000);
+});
