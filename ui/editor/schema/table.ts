@@ -1,5 +1,8 @@
 import { Node } from "@tiptap/core";
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import type { EditorState, Plugin, Transaction } from "@tiptap/pm/state";
 import { tableEditing } from "@tiptap/pm/tables";
+import { AddMarkStep, RemoveMarkStep, ReplaceAroundStep, ReplaceStep } from "@tiptap/pm/transform";
 
 // Tables without attributes: no alignment, spans or widths are stored. The table-editing plug-in
 // reads span attributes from cells, so cells carry them in the model with fixed values that are
@@ -23,9 +26,82 @@ export const table = Node.create({
     return ["table", ["tbody", 0]];
   },
   addProseMirrorPlugins() {
-    return [tableEditing()];
+    return [tableEditingForChangedRanges()];
   },
 });
+
+// Beyond this many steps the changed ranges are not worth collecting; the plug-in checks as it always does.
+const MAX_TRACKED_STEPS = 100;
+
+/**
+ * The ranges of `transactions`' final document that their steps replaced or re-marked, or null when a
+ * step of another kind (attributes, node marks) changed nodes without a range.
+ */
+export function changedRanges(transactions: readonly Transaction[]): Array<[number, number]> | null {
+  const ranges: Array<[number, number]> = [];
+  let steps = 0;
+  for (const tr of transactions) {
+    steps += tr.steps.length;
+    if (steps > MAX_TRACKED_STEPS) return null;
+    tr.steps.forEach((step, index) => {
+      const map = tr.mapping.maps[index];
+      for (const range of ranges) {
+        range[0] = map.map(range[0], -1);
+        range[1] = map.map(range[1], 1);
+      }
+      if (step instanceof ReplaceStep || step instanceof ReplaceAroundStep) {
+        map.forEach((_oldStart, _oldEnd, newStart, newEnd) => ranges.push([newStart, newEnd]));
+      } else if (step instanceof AddMarkStep || step instanceof RemoveMarkStep) {
+        ranges.push([step.from, step.to]);
+      } else {
+        steps = Infinity;
+      }
+    });
+    if (steps === Infinity) return null;
+  }
+  return ranges;
+}
+
+/**
+ * Whether a table lies in, around or next to one of the ranges: a node whose schema role is "table",
+ * as the plug-in's own check finds them, or this schema's table node (its `tableRole` field above does
+ * not reach the schema's node spec, so the plug-in itself finds no tables to fix today).
+ */
+export function tableNear(doc: ProseMirrorNode, ranges: ReadonlyArray<readonly [number, number]>): boolean {
+  let found = false;
+  for (const [a, b] of ranges) {
+    const from = Math.max(0, Math.min(a, b) - 1);
+    const to = Math.min(doc.content.size, Math.max(a, b) + 1);
+    doc.nodesBetween(from, to, (node) => {
+      if (found) return false;
+      if (node.type.spec.tableRole === "table" || node.type.name === "table") found = true;
+      return !found && !node.isTextblock;
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
+/**
+ * The table-editing plug-in, whose table fixing looks only where the transactions changed the
+ * document. Its own check compares every top-level block of the old and new document on each
+ * transaction (and after a few blocks were deleted walks every block behind them); a table that no
+ * step touched is the same node as before and needs no fixing, so the fixing runs only when a changed
+ * range reaches a table. The selection is still normalised after every transaction.
+ */
+function tableEditingForChangedRanges(): Plugin {
+  const plugin = tableEditing();
+  const check = plugin.spec.appendTransaction!;
+  (plugin.spec as { appendTransaction: typeof check }).appendTransaction = (transactions, oldState, state) => {
+    if (oldState.doc !== state.doc) {
+      const ranges = changedRanges(transactions);
+      if (ranges === null || tableNear(state.doc, ranges)) return check(transactions, oldState, state);
+    }
+    // With the same document on both sides only the selection is looked at.
+    return check(transactions, state as EditorState, state);
+  };
+  return plugin;
+}
 
 export const tableRow = Node.create({
   name: "tableRow",
