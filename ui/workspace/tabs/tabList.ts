@@ -32,12 +32,17 @@ export function withFiledTab(tabs: readonly TabEntry[], target: TabEntry): TabEn
   return [...others, { ...target, active: true }];
 }
 
-export function withUpdatedEntry(tabs: readonly TabEntry[], id: string, path: string | null, dirty: boolean): TabEntry[] {
-  return tabs.map((tab) => {
-    if (tab.id !== id) return tab;
-    const next = tabEntry(id, path, dirty, tab.active);
-    return next.path === tab.path && next.name === tab.name && next.dirty === tab.dirty ? tab : next;
-  });
+/**
+ * The list with the entry's path and Modified state; the very same list when neither changed, so that
+ * the strip is not drawn again each time the document's Markdown catches up with an edit.
+ */
+export function withUpdatedEntry(tabs: readonly TabEntry[], id: string, path: string | null, dirty: boolean): readonly TabEntry[] {
+  const index = tabs.findIndex((tab) => tab.id === id);
+  if (index < 0) return tabs;
+  const tab = tabs[index];
+  const next = tabEntry(id, path, dirty, tab.active);
+  if (next.path === tab.path && next.name === tab.name && next.dirty === tab.dirty) return tabs;
+  return tabs.map((entry, i) => (i === index ? next : entry));
 }
 
 /** After removing the tab at `index`, the tab that takes its place: the one now there, or the last. */
