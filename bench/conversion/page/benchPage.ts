@@ -4,7 +4,7 @@
 import "../../../ui/assets/styles.css";
 import "../../../ui/editor/editorContent.css";
 import { documentStore } from "../../../ui/workspace/documentStore";
-import { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor } from "../../../ui/editor/conversion";
+import { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor, setConversionRunner } from "../../../ui/editor/conversion";
 import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/editor/editorSession";
 import { TextSelection } from "@tiptap/pm/state";
 import { sampleMarkdown } from "./sampleMarkdown";
@@ -13,6 +13,18 @@ import { blockHtml, parseEditorHtml, serializeEditorDoc } from "../../../ui/edit
 import { rememberParsedDoc } from "../../../ui/editor/schema/parsedDocCache";
 
 const phaseRunner = createDefaultRunner();
+
+// The editor's runner, watched so that opening can tell the worker's Markdown → HTML from the rest.
+let markdownToHtmlDone = 0;
+const openRunner = createDefaultRunner();
+setConversionRunner({
+  ...openRunner,
+  markdownToHtml: async (text) => {
+    const html = await openRunner.markdownToHtml(text);
+    markdownToHtmlDone = performance.now();
+    return html;
+  },
+});
 
 /**
  * Each step of opening on its own: worker Markdown→HTML, the schema's parse and its HTML, the worker's
@@ -82,7 +94,10 @@ async function open(markdown: string) {
   const t2 = performance.now();
   await nextFrame();
   const t3 = performance.now();
-  return { convertMs: t1 - t0, loadMs: t2 - t1, paintMs: t3 - t2, totalMs: t3 - t0, isDirty: documentStore.getState().isDirty };
+  return {
+    convertMs: t1 - t0, markdownToHtmlMs: markdownToHtmlDone - t0, schemaAndMarkdownMs: t1 - markdownToHtmlDone,
+    loadMs: t2 - t1, paintMs: t3 - t2, totalMs: t3 - t0, isDirty: documentStore.getState().isDirty,
+  };
 }
 
 /** Types `count` characters into the middle of the document, `intervalMs` apart. */

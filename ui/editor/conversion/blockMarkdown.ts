@@ -18,6 +18,11 @@ export interface BlockPatch {
   start: number;
   deleteCount: number;
   insert: string[];
+  /**
+   * More patches follow before the text is needed (a large document sent in parts while it is being
+   * written out): the blocks are converted ahead and the answer is an empty text.
+   */
+  more?: boolean;
 }
 
 const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
@@ -37,6 +42,13 @@ export function conversionUnits(blocks: readonly string[]): string[] {
   }
   if (run) units.push(run);
   return units;
+}
+
+/** Converts the units not in the cache yet and adds them to it. */
+function convertAhead(units: readonly string[], cache: Map<string, string>): void {
+  for (const unit of units) {
+    if (!cache.has(unit)) cache.set(unit, htmlToRawMarkdown(unit).replace(/\n+$/, ""));
+  }
 }
 
 /** Canonical Markdown from units, reusing and refreshing the cache of unit Markdown. */
@@ -63,6 +75,11 @@ export function createBlockMirror() {
       if (patch.reset) blocks = patch.insert.slice();
       else if (blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
+      if (patch.more) {
+        // The last unit may be a run of lists that the next part continues.
+        convertAhead(conversionUnits(blocks).slice(0, -1), cache);
+        return "";
+      }
       const result = canonicalFromUnits(conversionUnits(blocks), cache);
       cache = result.cache;
       return result.markdown;

@@ -103,5 +103,7 @@ describe("the direct HTML → Markdown conversion", () => {
 
   it("equals the processSync pipeline on the benchmark's documents", async () => {
     for (const seed of [1, 2, 3, 7]) await expectSameAsReference(sampleMarkdown(40_000, seed));
+    // Large enough to be sent to the runner in several parts.
+    await expectSameAsReference(sampleMarkdown(200_000, 4));
   }, 300_000);
 });
