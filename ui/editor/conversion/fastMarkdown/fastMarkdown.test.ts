@@ -1,0 +1,127 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import fc from "fast-check";
+import { describe, expect, it } from "vitest";
+import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
+import { markdownToHtml, markdownToHtmlWithRemark } from "../markdownToHtml";
+import { fastMarkdownToMdast } from "./fastMarkdownToMdast";
+
+// The fast reading must give exactly the HTML remark gives, for every text: where it cannot be sure
+// it hands the text to remark. Checked over hand-picked traps, generated text and real files.
+
+function expectSameAsRemark(markdown: string): void {
+  expect(markdownToHtml(markdown), `input ${JSON.stringify(markdown)}`).toBe(markdownToHtmlWithRemark(markdown));
+}
+
+/** How many characters of the text the fast reading leaves to remark. */
+function charsLeftToRemark(markdown: string): number {
+  let chars = 0;
+  fastMarkdownToMdast(markdown, (text) => {
+    chars += text.length;
+    return { type: "root", children: [] };
+  });
+  return chars;
+}
+
+const TRAPS = [
+  // remark does not start a list numbered other than 1 right after indented code.
+  "    code\n\n  0. Definitions.\n",
+  "    code\n\n\n2) x\n",
+  "- a\n\n      code\n\n  2. x\n",
+  // Check boxes in their accepted and refused forms.
+  "- [ ] a\n- [x] b\n- [X] c\n",
+  "- [x]\n  b\n",
+  "- [ ]\n- [x]  \n- [\t] a\n- [ ]a\n",
+  "1. [x] *a*\n2. [ ] `b`\n",
+  "- a\n- [x] b\n\n  [ ] c\n",
+  // Empty link titles, parentheses in code, strikethrough, autolink literals.
+  "[a](b \"\") [c](d '') ![e](f ())\n",
+  "`f()` and [x](y) `g()`\n",
+  "~a~ ~~b~~ ~~~c~~~\n",
+  "see www.example.com, https://x.y/z and a@b.co; [l](https://x.y) <https://x.y>\n",
+  // Tables: escaped pipes, ragged rows, alignment, tables right after a paragraph.
+  "| a | b |\n|:-|-:|\n| `x\\|y` | 2 |\n",
+  "| a | b | c |\n| :-: | --- | - |\n| 1 |\n| 1 | 2 | 3 | 4 |\n",
+  "para\n| a |\n| - |\n| b |\n",
+  "| a |\n| - |\nnot a row\n- list\n",
+  // Tabs, BOM, carriage returns, NUL, definitions, footnotes, HTML.
+  "-\ta\n\n\t- b\n\n\tcode\n",
+  "\ufeff# Title\n\ntext\n",
+  "a\r\nb\r\n\r\n- c\r\n",
+  "a\u0000b\n",
+  "[r]\n\n[r]: /u \"t\"\n",
+  "a[^1]\n\n[^1]: note\n",
+  "<div>\n*a*\n</div>\n\n<span>b</span> *c* <!-- d -->\n",
+  // Code blocks: empty, blank lines, info strings with escapes and entities.
+  "```\n```\n\n```js\n\n```\n\n~~~ py extra\nx\n~~~\n\n```a&amp;b\\c\nx\n```\n",
+  "    a\n\n\n    b\n\n",
+  // Loose and tight lists, nested and mixed.
+  "- a\n\n- b\n- c\n",
+  "1. a\n   - b\n\n     c\n2. d\n",
+  "> - a\n>\n>   b\n> 1) c\n",
+  // Deep nesting.
+  "> ".repeat(60) + "deep\n",
+  Array.from({ length: 40 }, (_, i) => "  ".repeat(i) + "- x").join("\n") + "\n",
+  // Emphasis, escapes, entities, hard breaks.
+  "*a **b** c* ***d*** _e_ __f__ a*b*c a_b_c \\*g\\* &copy; &#x41; &nope; h  \ni\\\nj\n",
+  "Setext\n===\n\nSetext 2\n---\n\n# ATX #\n\n#no\n",
+];
+
+const BLOCK_STARTS = ["", "", "", "> ", "- ", "* ", "1. ", "3) ", "    ", "  ", "# ", "## ", "- [ ] ", "- [x] ", "> - ", "   ", "\t"];
+const LINE_BODIES = [
+  "word", "Hello *world*", "a **b** c", "`code` span", "[link](https://x.y/z \"t\")", "![img](p.png)", "```", "```js", "~~~",
+  "| a | b |", "|---|:-:|", "| 1 | 2 |", "---", "***", "===", "<div>", "</div>", "<b>bold</b>", "a  ", "a\\", "&amp; &lt;",
+  "x_y_z", "*a", "b*", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
+];
+const markdownLine = fc.tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES)).map(
+  ([start, a, b]) => start + a + (b === "" ? "" : " " + b),
+);
+const markdownText = fc.array(fc.oneof(markdownLine, fc.constant("")), { maxLength: 30 }).map((lines) => lines.join("\n") + "\n");
+
+function collectedMarkdownFiles(): { name: string; text: string }[] {
+  const root = join(__dirname, "../../../node_modules");
+  const found: { name: string; text: string }[] = [];
+  const visit = (dir: string, depth: number) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      const stat = statSync(path);
+      if (/\.(md|markdown)$/i.test(entry) && stat.isFile() && stat.size < 400_000) {
+        found.push({ name: path.slice(root.length + 1), text: readFileSync(path, "utf8") });
+      } else if (depth < 3 && !entry.startsWith(".") && stat.isDirectory()) {
+        visit(path, depth + 1);
+      }
+    }
+  };
+  visit(root, 0);
+  return found;
+}
+
+describe("the fast Markdown reading", () => {
+  it.each(TRAPS)("gives remark's HTML for %j", (markdown) => {
+    expectSameAsRemark(markdown);
+  });
+
+  it("gives remark's HTML for generated text", () => {
+    fc.assert(fc.property(markdownText, (markdown) => expectSameAsRemark(markdown)), { numRuns: 3000 });
+  }, 120_000);
+
+  it("gives remark's HTML for every Markdown file among the installed packages", () => {
+    const files = collectedMarkdownFiles();
+    expect(files.length).toBeGreaterThan(100);
+    for (const { name, text } of files) expect(markdownToHtml(text), name).toBe(markdownToHtmlWithRemark(text));
+  }, 300_000);
+
+  it("reads ordinary documents without remark, and the same as remark", () => {
+    for (const seed of [1, 2, 3]) {
+      const markdown = sampleMarkdown(60_000, seed);
+      expect(charsLeftToRemark(markdown)).toBe(0);
+      expectSameAsRemark(markdown);
+    }
+  });
+
+  it("leaves to remark the texts whose parts depend on each other", () => {
+    expect(charsLeftToRemark("[r]\n\n[r]: /u\n")).toBeGreaterThan(0);
+    expect(charsLeftToRemark("a\r\nb\n")).toBeGreaterThan(0);
+    expect(charsLeftToRemark("plain\n\nsee www.example.com\n")).toBe("see www.example.com\n".length);
+  });
+});

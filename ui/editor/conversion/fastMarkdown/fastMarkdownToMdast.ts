@@ -1,0 +1,82 @@
+import type { Root, RootContent } from "mdast";
+import { parseWithMarkdownIt, type MarkdownItToken } from "./markdownItParser";
+import { blocksToMdast, closingIndex } from "./tokensToMdast";
+import { holdsAutolinkLiteral, isClosedFence, readTogetherWithPrevious, segmentTokensTrusted, type Segment } from "./trustedSegments";
+
+// The syntax tree of a Markdown text, the same as remark builds, in a fraction of the time.
+// markdown-it reads the text and splits it into segments (runs of top-level blocks between empty
+// lines); each segment it can be trusted with is converted from its tokens, every other one is
+// read by remark on its own. Texts where one part can change the meaning of another (link
+// reference definitions, footnotes) and texts with carriage returns go to remark whole.
+
+export type RemarkParse = (markdown: string) => Root;
+
+const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
+
+function segmentsOf(tokens: readonly MarkdownItToken[], lines: readonly string[]): Segment[] {
+  const segments: Segment[] = [];
+  // Where the last block ends, not counting the empty lines markdown-it may count in.
+  let lastTextLine = -1;
+  for (let i = 0; i < tokens.length; ) {
+    const end = tokens[i].nesting === 1 ? closingIndex(tokens, i) : i + 1;
+    const [startLine, endLine] = tokens[i].map ?? [0, 0];
+    const last = segments[segments.length - 1];
+    if (last && startLine <= lastTextLine + 1) {
+      last.end = end;
+      last.endLine = Math.max(last.endLine, endLine);
+    } else {
+      segments.push({ start: i, end, startLine, endLine });
+    }
+    lastTextLine = endLine - 1;
+    while (lastTextLine > startLine && /^[ \t]*$/.test(lines[lastTextLine])) lastTextLine -= 1;
+    i = end;
+  }
+  return segments;
+}
+
+export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
+  if (WHOLE_TEXT_TO_REMARK.test(markdown)) return remarkParse(markdown);
+  // A byte-order mark opening the text is not part of it.
+  const text = markdown.charCodeAt(0) === 0xfeff ? markdown.slice(1) : markdown;
+  const { tokens, hasReferences } = parseWithMarkdownIt(text);
+  if (hasReferences) return remarkParse(markdown);
+
+  const lines = text.split("\n");
+  const children: RootContent[] = [];
+  // Consecutive segments remark must read are read together, from their first line up to the next
+  // segment (or the end of the text), empty lines included.
+  let pendingFrom = -1;
+  const flush = (untilLine: number) => {
+    if (pendingFrom < 0) return;
+    children.push(...remarkParse(lines.slice(pendingFrom, untilLine).join("\n")).children);
+    pendingFrom = -1;
+  };
+
+  // A fence left open makes the readers disagree about the empty lines that follow: remark reads the
+  // text from there on.
+  const openFence = tokens.findIndex((token) => token.type === "fence" && !isClosedFence(token, lines));
+  const segments = segmentsOf(tokens, lines);
+  const converted = segments.map((segment) => {
+    if (openFence >= 0 && segment.end > openFence) return null;
+    if (!segmentTokensTrusted(tokens, segment, lines)) return null;
+    const nodes = blocksToMdast(tokens, segment.start, segment.end);
+    return holdsAutolinkLiteral(nodes) ? null : nodes;
+  });
+  for (let k = 1; k < segments.length; k += 1) {
+    if (readTogetherWithPrevious(tokens, segments[k - 1], segments[k], lines)) {
+      converted[k - 1] = null;
+      converted[k] = null;
+    }
+  }
+  segments.forEach((segment, k) => {
+    const nodes = converted[k];
+    if (nodes) {
+      flush(segment.startLine);
+      children.push(...nodes);
+    } else if (pendingFrom < 0) {
+      pendingFrom = segment.startLine;
+    }
+  });
+  flush(lines.length);
+  return { type: "root", children };
+}

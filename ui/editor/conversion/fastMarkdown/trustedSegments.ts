@@ -1,0 +1,152 @@
+import type { RootContent } from "mdast";
+import type { MarkdownItToken } from "./markdownItParser";
+
+// Where markdown-it and remark are known to read a text differently, or where the difference is too
+// fine to be sure of, a segment is left to remark. Everything here errs on the side of remark: a
+// segment it turns away costs time, never a different result.
+
+/** Blocks or inline spans nested deeper than this go to remark (markdown-it stops at 20 levels). */
+const MAX_LEVEL = 12;
+
+// Text the GitHub autolink extension may turn into a link: www., a scheme, an e-mail address.
+const AUTOLINK_LITERAL = /www\.|:\/\/|[\w.+-]@|mailto:|xmpp:/i;
+// A link or image title written empty: markdown-it drops it, remark keeps an empty title.
+const EMPTY_TITLE = /\s(?:""|''|\(\))\s*\)/;
+// The start of an item that the task-list extension reads as a check box...
+const CHECK_LIKE = /^\[[\s xX]\]/;
+// ...and the forms both readers agree on.
+const CHECK_SAFE = /^\[[ xX]\](?:[ \t]+\S|\n)/;
+const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
+
+/** One run of top-level blocks with no empty line between them. */
+export interface Segment {
+  /** Token range. */
+  start: number;
+  end: number;
+  /** Line range. */
+  startLine: number;
+  endLine: number;
+}
+
+/** Whether a fence ends with its closing line (the readers keep different empty lines in an open one). */
+export function isClosedFence(token: MarkdownItToken, lines: readonly string[]): boolean {
+  const last = token.map ? lines[token.map[1] - 1] : undefined;
+  const closing = last === undefined ? null : /^[ \t>]*(`{3,}|~{3,})[ \t]*$/.exec(last);
+  return closing !== null && closing[1][0] === token.markup[0] && closing[1].length >= token.markup.length && token.map![1] - token.map![0] >= 2;
+}
+
+const isBlank = (line: string | undefined) => line === undefined || /^[ \t]*$/.test(line);
+
+/**
+ * remark does not start a list numbered other than 1 right after indented code or a paragraph, also
+ * inside a quote or list that opens there. `index` is the token right after the code.
+ */
+function startsListRemarkSkips(tokens: readonly MarkdownItToken[], index: number): boolean {
+  for (let i = index; i < tokens.length && tokens[i].nesting === 1; i += 1) {
+    const token = tokens[i];
+    if (token.type === "ordered_list_open" && String(token.attrGet("start") ?? 1) !== "1") return true;
+    if (token.type !== "blockquote_open" && token.type !== "bullet_list_open" && token.type !== "list_item_open" && token.type !== "ordered_list_open") return false;
+  }
+  return false;
+}
+
+const LIST_MARKER = /^(\d{1,9}[.)]|[-*+])(?=[ ]|$)( *)/;
+
+/** The columns where the content of the list items opening this line starts. */
+function itemContentColumns(line: string): number[] {
+  const columns: number[] = [];
+  let at = 0;
+  for (;;) {
+    while (line[at] === " " || line[at] === ">") at += 1;
+    const marker = LIST_MARKER.exec(line.slice(at));
+    if (!marker) return columns;
+    const spaces = marker[2].length;
+    at += marker[1].length + (spaces >= 5 || spaces === 0 ? 1 : spaces);
+    columns.push(at);
+  }
+}
+
+/**
+ * The readers differ on lines indented by four or more spaces that fall short of a list item's
+ * content (lazy lines, indented code right after the list).
+ */
+function hasLineShortOfItemContent(lines: readonly string[], following: readonly string[] = []): boolean {
+  let widest = 0;
+  for (const line of lines) widest = Math.max(widest, ...itemContentColumns(line));
+  if (widest < 5) return false;
+  return [...lines, ...following].some((line) => {
+    const indent = /^ */.exec(line)![0].length;
+    return indent >= 4 && indent < widest && indent < line.length && itemContentColumns(line).length === 0;
+  });
+}
+
+/**
+ * Whether a segment must be read by remark together with the one before it: indented lines right
+ * after a list with wide item markers.
+ */
+export function readTogetherWithPrevious(tokens: readonly MarkdownItToken[], previous: Segment, segment: Segment, lines: readonly string[]): boolean {
+  if (!tokens[previous.start].type.endsWith("list_open")) return false;
+  if (!/^(?: {4}|[ ]{0,3}\t)/.test(lines[segment.startLine])) return false;
+  return hasLineShortOfItemContent(lines.slice(previous.startLine, previous.endLine), lines.slice(segment.startLine, segment.endLine));
+}
+
+export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment: Segment, lines: readonly string[]): boolean {
+  const text = lines.slice(segment.startLine, segment.endLine).join("\n");
+  const first = tokens[segment.start];
+  const isLoneTopFence = first.type === "fence" && segment.end === segment.start + 1 && /^(`{3,}|~{3,})/.test(lines[segment.startLine]);
+  if (!isLoneTopFence && LEADING_TAB.test(text)) return false;
+  const segmentLines = lines.slice(segment.startLine, segment.endLine);
+  if (tokens[segment.start].type.endsWith("list_open") && hasLineShortOfItemContent(segmentLines)) return false;
+
+  if (tokens[segment.start - 1]?.type === "code_block" && startsListRemarkSkips(tokens, segment.start)) return false;
+  for (let i = segment.start; i < segment.end; i += 1) {
+    const token = tokens[i];
+    if (token.level > MAX_LEVEL) return false;
+    switch (token.type) {
+      case "inline":
+        if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
+        // Code spans running over indented lines keep different spaces.
+        if (token.content.includes("`") && /\n[ \t]/.test(token.content)) return false;
+        // ...and so do code spans running over lines inside a list or quote.
+        if (token.level > 1 && token.content.includes("`") && token.content.includes("\n")) return false;
+        if (token.children?.some((child) => child.level > MAX_LEVEL)) return false;
+        break;
+      case "list_item_open": {
+        const next = tokens[i + 1];
+        const inline = tokens[i + 2];
+        if (next?.type === "paragraph_open" && CHECK_LIKE.test(inline.content) && !CHECK_SAFE.test(inline.content)) return false;
+        break;
+      }
+      case "code_block":
+        if (startsListRemarkSkips(tokens, i + 1)) return false;
+        break;
+      case "paragraph_close":
+        if (tokens[i + 1]?.map && !isBlank(lines[tokens[i + 1].map![0] - 1]) && startsListRemarkSkips(tokens, i + 1)) return false;
+        break;
+      case "fence":
+        if (/[&\\]/.test(token.info)) return false;
+        break;
+      case "table_open": {
+        if (token.level !== 0 || i !== segment.start || text.includes("\\|")) return false;
+        const [from, to] = token.map ?? [0, 0];
+        for (let line = from; line < to; line += 1) {
+          if (!lines[line].includes("|") || /^ {0,3}(?:[#>*+`~<]|-(?!-*\s*\|)|\d{1,9}[.)])/.test(lines[line])) return false;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+/** Whether the converted blocks hold text the autolink extension could read as a link. */
+export function holdsAutolinkLiteral(nodes: readonly RootContent[]): boolean {
+  for (const node of nodes) {
+    if (node.type === "text" && AUTOLINK_LITERAL.test(node.value)) return true;
+    if ("children" in node && holdsAutolinkLiteral(node.children as RootContent[])) return true;
+    if (node.type === "image" && AUTOLINK_LITERAL.test(node.alt ?? "")) return true;
+  }
+  return false;
+}
