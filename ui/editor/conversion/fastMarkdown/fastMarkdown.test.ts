@@ -49,6 +49,7 @@ const TRAPS = [
   "\ufeff# Title\n\ntext\n",
   "a\r\nb\r\n\r\n- c\r\n",
   "a\u0000b\n",
+  "\u00a0a\u00a0\n\n| a | b |\n|---|:-:|\n\ufeff# \u2003|\n\n# \u00a0h\u00a0\n",
   "[r]\n\n[r]: /u \"t\"\n",
   "a[^1]\n\n[^1]: note\n",
   "<div>\n*a*\n</div>\n\n<span>b</span> *c* <!-- d -->\n",
@@ -59,6 +60,16 @@ const TRAPS = [
   "- a\n\n- b\n- c\n",
   "1. a\n   - b\n\n     c\n2. d\n",
   "> - a\n>\n>   b\n> 1) c\n",
+  // Indented lines after list items with wide markers, raw HTML in containers, code spans over lines.
+  "  2. two word\n\n\tword word\n\tword word\n",
+  "  1. n word\n\n    word word\n    word word\n",
+  "   1. n word\n    </div> word\n",
+  "> - </div> word\n    word word\n    word word\n",
+  "1. word ```\n  word word\nword ```\n",
+  "word ```\n    ``` word\n",
+  "word word\n* 2. two word\n",
+  "\n\ufeff# word\n",
+  "3) ``` word\n\n\nword word\n",
   // Deep nesting.
   "> ".repeat(60) + "deep\n",
   Array.from({ length: 40 }, (_, i) => "  ".repeat(i) + "- x").join("\n") + "\n",
@@ -71,7 +82,7 @@ const BLOCK_STARTS = ["", "", "", "> ", "- ", "* ", "1. ", "3) ", "    ", "  ", 
 const LINE_BODIES = [
   "word", "Hello *world*", "a **b** c", "`code` span", "[link](https://x.y/z \"t\")", "![img](p.png)", "```", "```js", "~~~",
   "| a | b |", "|---|:-:|", "| 1 | 2 |", "---", "***", "===", "<div>", "</div>", "<b>bold</b>", "a  ", "a\\", "&amp; &lt;",
-  "x_y_z", "*a", "b*", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
+  "x_y_z", "*a", "b*", "\u00a0", "\ufeff#", "é 💡", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
 ];
 const markdownLine = fc.tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES)).map(
   ([start, a, b]) => start + a + (b === "" ? "" : " " + b),

@@ -7,7 +7,8 @@ import { holdsAutolinkLiteral, isClosedFence, readTogetherWithPrevious, segmentT
 // markdown-it reads the text and splits it into segments (runs of top-level blocks between empty
 // lines); each segment it can be trusted with is converted from its tokens, every other one is
 // read by remark on its own. Texts where one part can change the meaning of another (link
-// reference definitions, footnotes) and texts with carriage returns go to remark whole.
+// reference definitions, footnotes) and texts with carriage returns or a zero-width no-break space inside
+// go to remark whole.
 
 export type RemarkParse = (markdown: string) => Root;
 
@@ -38,6 +39,8 @@ export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse):
   if (WHOLE_TEXT_TO_REMARK.test(markdown)) return remarkParse(markdown);
   // A byte-order mark opening the text is not part of it.
   const text = markdown.charCodeAt(0) === 0xfeff ? markdown.slice(1) : markdown;
+  // One further in would be taken for a byte-order mark where a piece of the text starts with it.
+  if (text.includes("\ufeff")) return remarkParse(markdown);
   const { tokens, hasReferences } = parseWithMarkdownIt(text);
   if (hasReferences) return remarkParse(markdown);
 

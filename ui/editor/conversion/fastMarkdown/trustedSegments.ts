@@ -16,6 +16,8 @@ const EMPTY_TITLE = /\s(?:""|''|\(\))\s*\)/;
 const CHECK_LIKE = /^\[[\s xX]\]/;
 // ...and the forms both readers agree on.
 const CHECK_SAFE = /^\[[ xX]\](?:[ \t]+\S|\n)/;
+// White space other than spaces, tabs and line ends: markdown-it trims it off paragraphs and cells.
+const OTHER_WHITE_SPACE = /[^\S \t\n]/;
 const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
 
 /** One run of top-level blocks with no empty line between them. */
@@ -66,6 +68,17 @@ function itemContentColumns(line: string): number[] {
   }
 }
 
+/** The columns of a line's leading spaces and tabs (a tab moves to the next multiple of four). */
+function indentColumns(line: string): number {
+  let column = 0;
+  for (const ch of line) {
+    if (ch === " ") column += 1;
+    else if (ch === "\t") column += 4 - (column % 4);
+    else break;
+  }
+  return column;
+}
+
 /**
  * The readers differ on lines indented by four or more spaces that fall short of a list item's
  * content (lazy lines, indented code right after the list).
@@ -75,8 +88,8 @@ function hasLineShortOfItemContent(lines: readonly string[], following: readonly
   for (const line of lines) widest = Math.max(widest, ...itemContentColumns(line));
   if (widest < 5) return false;
   return [...lines, ...following].some((line) => {
-    const indent = /^ */.exec(line)![0].length;
-    return indent >= 4 && indent < widest && indent < line.length && itemContentColumns(line).length === 0;
+    const indent = indentColumns(line);
+    return indent >= 4 && indent < widest && line.trim() !== "" && itemContentColumns(line).length === 0;
   });
 }
 
@@ -94,7 +107,7 @@ export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment
   const text = lines.slice(segment.startLine, segment.endLine).join("\n");
   const first = tokens[segment.start];
   const isLoneTopFence = first.type === "fence" && segment.end === segment.start + 1 && /^(`{3,}|~{3,})/.test(lines[segment.startLine]);
-  if (!isLoneTopFence && LEADING_TAB.test(text)) return false;
+  if (!isLoneTopFence && (LEADING_TAB.test(text) || OTHER_WHITE_SPACE.test(text))) return false;
   const segmentLines = lines.slice(segment.startLine, segment.endLine);
   if (tokens[segment.start].type.endsWith("list_open") && hasLineShortOfItemContent(segmentLines)) return false;
 
@@ -122,6 +135,10 @@ export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment
         break;
       case "paragraph_close":
         if (tokens[i + 1]?.map && !isBlank(lines[tokens[i + 1].map![0] - 1]) && startsListRemarkSkips(tokens, i + 1)) return false;
+        break;
+      case "html_block":
+        // Raw HTML inside a quote or list: the readers end it at different lines.
+        if (token.level > 0) return false;
         break;
       case "fence":
         if (/[&\\]/.test(token.info)) return false;
