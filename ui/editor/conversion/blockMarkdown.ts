@@ -76,8 +76,11 @@ export function createBlockMirror() {
       else if (blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
       if (patch.more) {
-        // The last unit may be a run of lists that the next part continues.
-        convertAhead(conversionUnits(blocks).slice(0, -1), cache);
+        // Only the units from this part on are new; the run of lists the part may continue starts
+        // before it, and its last unit may be a run of lists that the next part continues.
+        let from = patch.start;
+        while (from > 0 && isList(blocks[from - 1])) from -= 1;
+        convertAhead(conversionUnits(blocks.slice(from, patch.start + patch.insert.length)).slice(0, -1), cache);
         return "";
       }
       const result = canonicalFromUnits(conversionUnits(blocks), cache);
