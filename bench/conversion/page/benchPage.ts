@@ -108,7 +108,8 @@ async function type(count: number, intervalMs: number) {
     if (position < 0 && node.isText && pos > doc.content.size / 2) position = pos + 1;
     return position < 0;
   });
-  editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, position)));
+  // The caret is where the user looks: scrolled into view, with the blocks around it drawn.
+  editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, position)).scrollIntoView());
   await nextFrame();
 
   const busy: number[] = [];
