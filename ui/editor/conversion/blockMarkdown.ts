@@ -1,3 +1,4 @@
+import { fastBlockMarkdown } from "./fastMarkdown/fastBlockMarkdown";
 import { finishCanonicalMarkdown, htmlToRawMarkdown } from "./htmlToMarkdown";
 
 // The canonical Markdown of a document kept as the list of its top-level blocks' HTML. Each edit
@@ -44,10 +45,15 @@ export function conversionUnits(blocks: readonly string[]): string[] {
   return units;
 }
 
+/** One unit's Markdown: written directly when it is plain, else through the pipeline. */
+function unitMarkdown(unit: string): string {
+  return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
+}
+
 /** Converts the units not in the cache yet and adds them to it. */
 function convertAhead(units: readonly string[], cache: Map<string, string>): void {
   for (const unit of units) {
-    if (!cache.has(unit)) cache.set(unit, htmlToRawMarkdown(unit).replace(/\n+$/, ""));
+    if (!cache.has(unit)) cache.set(unit, unitMarkdown(unit));
   }
 }
 
@@ -57,7 +63,7 @@ export function canonicalFromUnits(units: readonly string[], cache: Map<string, 
   const parts: string[] = [];
   for (const unit of units) {
     let raw = next.get(unit) ?? cache.get(unit);
-    if (raw === undefined) raw = htmlToRawMarkdown(unit).replace(/\n+$/, "");
+    if (raw === undefined) raw = unitMarkdown(unit);
     next.set(unit, raw);
     // A block that writes nothing (an empty paragraph) leaves no gap.
     if (raw !== "") parts.push(raw);

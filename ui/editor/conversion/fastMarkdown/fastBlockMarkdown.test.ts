@@ -1,0 +1,106 @@
+import { readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import fc from "fast-check";
+import { describe, expect, it } from "vitest";
+import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
+import { blockHtml, normalizeThroughSchema } from "../../schema/editorSchema";
+import { conversionUnits } from "../blockMarkdown";
+import { htmlToRawMarkdown } from "../htmlToMarkdown";
+import { markdownToHtml } from "../markdownToHtml";
+import { fastBlockMarkdown } from "./fastBlockMarkdown";
+
+// Units written directly must read exactly as the full pipeline writes them. The units come from
+// real editor content: Markdown opened through the editor schema.
+
+function editorUnits(markdown: string): string[] {
+  const { doc } = normalizeThroughSchema(markdownToHtml(markdown));
+  const blocks: string[] = [];
+  doc.forEach((block) => blocks.push(blockHtml(block)));
+  return conversionUnits(blocks);
+}
+
+/** Checks every unit the fast writer takes; returns how many it took and how many there were. */
+function expectSameAsPipeline(markdown: string): { taken: number; units: number } {
+  const units = editorUnits(markdown);
+  let taken = 0;
+  for (const unit of units) {
+    const fast = fastBlockMarkdown(unit);
+    if (fast === null) continue;
+    taken += 1;
+    expect(fast, `unit ${JSON.stringify(unit)}`).toBe(htmlToRawMarkdown(unit));
+  }
+  return { taken, units: units.length };
+}
+
+// Mostly the plain forms the direct writing takes, now and then something it must turn away.
+const PLAIN_PIECES = [
+  "word", "Word", "é", "12", "x1", " ", " ", " ", ",", ".", ";", ":", "?", "(", ")", "'", "\"", "=", "/", "%", "$",
+  " *a b* ", " **b** ", " `d e` ", " [l m](https://x.y/z) ", " [l](x.md) ", "(*a*)", " **b**.", "😀",
+];
+const RISKY_PIECES = [
+  "  ", "!", "@", "&", "*", "_c_", "` e `", "[https://x.y](https://x.y)", "[l](u \"t\")", "~~s~~", "<b>", "\\", "#", "-",
+  "+", ">", "|", "www.x.y", "a@b.co", "http://q", "\u00a0", "*a*b", "**b** c", "1.", "3)",
+];
+const inlineText = fc
+  .array(fc.oneof({ weight: 25, arbitrary: fc.constantFrom(...PLAIN_PIECES) }, { weight: 1, arbitrary: fc.constantFrom(...RISKY_PIECES) }), { minLength: 1, maxLength: 12 })
+  .map((parts) => parts.join(""));
+const BLOCKS = ["", "# ", "### ", "> ", "- ", "1. ", "7. ", "- [ ] ", "- [x] ", "| "];
+const block = fc.tuple(fc.constantFrom(...BLOCKS), inlineText, inlineText).map(([start, a, b]) =>
+  start === "| " ? `| ${a} | ${b} |\n| --- | --- |\n| ${b} | ${a} |` : start.startsWith("-") || /^\d/.test(start) ? `${start}${a}\n${start}${b}` : `${start}${a} ${b}`,
+);
+const CODE = ["```js\nlet a = 1;\n```", "```\nplain\n\n```", "```c++\nx `y`\n```", "    indented", "***", "---"];
+const document = fc.array(fc.oneof(block, fc.constantFrom(...CODE)), { minLength: 1, maxLength: 8 }).map((blocks) => blocks.join("\n\n") + "\n");
+
+function collectedMarkdown(): string[] {
+  const root = join(__dirname, "../../../node_modules");
+  const found: string[] = [];
+  const visit = (dir: string, depth: number) => {
+    for (const entry of readdirSync(dir).sort()) {
+      const path = join(dir, entry);
+      if (/^readme\.md$/i.test(entry) && statSync(path).size < 200_000) found.push(readFileSync(path, "utf8"));
+      else if (depth < 2 && !entry.startsWith(".") && statSync(path).isDirectory()) visit(path, depth + 1);
+    }
+  };
+  visit(root, 0);
+  return found;
+}
+
+describe("the direct Markdown writing of plain units", () => {
+  it("writes what the pipeline writes for generated documents", () => {
+    let taken = 0;
+    let units = 0;
+    fc.assert(
+      fc.property(document, (markdown) => {
+        const counts = expectSameAsPipeline(markdown);
+        taken += counts.taken;
+        units += counts.units;
+      }),
+      { numRuns: 1500 },
+    );
+    console.log("generated units written directly:", taken, "of", units);
+    // The property is only worth something if the direct writing takes a fair share of the units.
+    expect(taken).toBeGreaterThan(units * 0.1);
+  }, 300_000);
+
+  it("writes what the pipeline writes for the README files among the installed packages", () => {
+    const files = collectedMarkdown();
+    expect(files.length).toBeGreaterThan(50);
+    for (const markdown of files) expectSameAsPipeline(markdown);
+  }, 300_000);
+
+  it("takes most units of ordinary documents", () => {
+    for (const seed of [1, 2, 3]) {
+      const { taken, units } = expectSameAsPipeline(sampleMarkdown(40_000, seed));
+      expect(taken).toBeGreaterThan(units * 0.8);
+    }
+  });
+
+  it.each([
+    ["<p>a <strong>b</strong> c</p>", "a **b** c\n"],
+    ["<p>a_b</p>", null],
+    ['<ol start="3"><li><p>x</p></li><li><p>y</p></li></ol>', "3. x\n\n4. y\n"],
+    ["<p>broken <em>html</p>", null],
+  ])("writes %j as %j", (html, markdown) => {
+    expect(fastBlockMarkdown(html)).toBe(markdown);
+  });
+});
