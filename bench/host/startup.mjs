@@ -53,8 +53,8 @@ function startOnce(args, selector) {
     });
     const timer = setTimeout(() => {
       child.kill("SIGKILL");
-      reject(new Error(`nothing matched ${selector} within 30 s`));
-    }, 30000);
+      reject(new Error(`nothing matched ${selector} within 180 s`));
+    }, 180000);
     let text = "";
     child.stdout.on("data", (chunk) => {
       text += chunk;
@@ -73,15 +73,15 @@ function startOnce(args, selector) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-async function measure(label, args, selector) {
+async function measure(label, args, selector, count = runs) {
   const results = [];
   await startOnce(args, selector); // warm the file cache
-  for (let i = 0; i < runs; i++) results.push(await startOnce(args, selector));
+  for (let i = 0; i < count; i++) results.push(await startOnce(args, selector));
   console.log(
     `${label}: median ${median(results.map((r) => r.shownMs)).toFixed(0)} ms ` +
       `(min ${Math.min(...results.map((r) => r.shownMs)).toFixed(0)}, max ${Math.max(...results.map((r) => r.shownMs)).toFixed(0)}), ` +
       `memory RSS ${median(results.map((r) => r.rssMb)).toFixed(0)} MB, PSS ${median(results.map((r) => r.pssMb)).toFixed(0)} MB ` +
-      `over ${runs} runs`,
+      `over ${count} runs`,
   );
 }
 
@@ -91,3 +91,14 @@ writeFileSync(documentPath, "# Start-up benchmark\n\nA small document.\n");
 
 await measure("start → first render", [], "#root > *");
 await measure("start → document from the command line shown", [documentPath], ".ProseMirror h1");
+
+// Large documents in the app's own web view: the same generated text the conversion benchmark opens.
+const { createRequire } = await import("node:module");
+const uiRequire = createRequire(join(root, "ui/package.json"));
+const { runnerImport } = await import(uiRequire.resolve("vite"));
+const { module: sample } = await runnerImport(join(root, "bench/conversion/page/sampleMarkdown.ts"));
+for (const megabytes of (process.env.BENCH_DOC_MB ?? "1,10").split(",").map(Number)) {
+  const path = join(folder, `bench-${megabytes}mb.md`);
+  writeFileSync(path, sample.sampleMarkdown(megabytes * 1_000_000));
+  await measure(`start → ${megabytes} MB document shown`, [path], ".ProseMirror h1", megabytes >= 10 ? 2 : 3);
+}
