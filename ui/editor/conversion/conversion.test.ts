@@ -35,6 +35,7 @@ const CASES: { name: string; md: string; html?: string; canonical: string }[] = 
   { name: "thematic breaks", md: "---\n\n___", html: "<hr><hr>", canonical: "***\n\n***\n" },
   { name: "autolinks and literal URLs", md: "<https://a.b> https://x.y www.z.com <mailto:a@b.c>", html: `<p><a ${A} href="https://a.b">https://a.b</a> <a ${A} href="https://x.y">https://x.y</a> <a ${A} href="http://www.z.com">www.z.com</a> <a ${A} href="mailto:a@b.c">mailto:a@b.c</a></p>`, canonical: "<https://a.b> <https://x.y> [www.z.com](http://www.z.com) <mailto:a@b.c>\n" },
   { name: "link titles are lost, relative paths kept", md: "[a](docs/a.md 't')", html: `<p><a ${A} href="docs/a.md">a</a></p>`, canonical: "[a](docs/a.md)\n" },
+  { name: "destinations that look like numbers or booleans stay text", md: "[a](3) [b](true) ![c](7)", html: `<p><a ${A} href="3">a</a> <a ${A} href="true">b</a> <img src="7" alt="c"></p>`, canonical: "[a](3) [b](true) ![c](7)\n" },
   { name: "destination with spaces is percent-encoded on opening", md: "[a](<my file.md>)", canonical: "[a](my%20file.md)\n" },
   { name: "reference links become inline", md: "[r] and ![i][r]\n\n[r]: /u \"T\"", canonical: '[r](/u) and ![i](/u "T")\n' },
   { name: "image with title", md: '![alt](i.png "ti")', html: '<p><img src="i.png" alt="alt" title="ti"></p>', canonical: '![alt](i.png "ti")\n' },

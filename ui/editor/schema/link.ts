@@ -16,7 +16,9 @@ export function isSafeLinkHref(href: string): boolean {
 export const link = Link.extend({
   addAttributes() {
     return {
-      href: { default: null },
+      // Read as written: the default reading would turn a destination like "3" or "true" into a
+      // number or a boolean, which the link cannot be written back from.
+      href: { default: null, parseHTML: (element) => element.getAttribute("href") },
       // Whatever a file or a paste says, links open outside and pass nothing on.
       target: { default: "_blank", parseHTML: () => "_blank" },
       rel: { default: "noopener noreferrer nofollow", parseHTML: () => "noopener noreferrer nofollow" },
