@@ -1,6 +1,6 @@
 import { documentStore } from "../../workspace/documentStore";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
-import { blockHtml, parseEditorHtml, serializeEditorDoc } from "../schema/editorSchema";
+import { blockHtml, editorDocHasHtml, parseEditorHtml } from "../schema/editorSchema";
 import type { BlockPatch } from "./blockMarkdown";
 import { rememberParsedDoc } from "../schema/parsedDocCache";
 import { createDefaultRunner, type ConversionRunner } from "./conversionRunner";
@@ -187,18 +187,19 @@ export function advanceConversionGeneration(): void {
 export function reconcileCanonicalFromEditorHtml(editorHtml: string): Promise<string> {
   // The editor's own content is converted from its blocks, which is much cheaper to keep current.
   const doc = currentEditorDoc?.() ?? null;
-  if (doc && serializeEditorDoc(doc) === editorHtml) return reconcile({ doc }, () => editorHtml);
-  return reconcile({ html: editorHtml }, () => editorHtml);
+  if (doc && editorDocHasHtml(doc, editorHtml)) return reconcile({ doc }, (html) => html === editorHtml);
+  return reconcile({ html: editorHtml }, (html) => html === editorHtml);
 }
 
 /** The editor's update handler: the same as `reconcileCanonicalFromEditorHtml` for its document. */
 export function reconcileCanonicalFromEditorDoc(doc: ProseMirrorNode): Promise<string> {
-  return reconcile({ doc }, () => serializeEditorDoc(doc));
+  return reconcile({ doc }, (html) => editorDocHasHtml(doc, html));
 }
 
-async function reconcile(input: DerivationInput, editorHtml: () => string): Promise<string> {
+/** `isEditorHtml` tells whether the content being reconciled has the given editor HTML. */
+async function reconcile(input: DerivationInput, isEditorHtml: (html: string) => boolean): Promise<string> {
   const record = sourceSwitch;
-  if (record && record.generation === conversionGeneration && record.html === editorHtml()) {
+  if (record && record.generation === conversionGeneration && isEditorHtml(record.html)) {
     applySourceMarkdown(record.markdown);
     return record.markdown;
   }

@@ -45,6 +45,13 @@ export function blockHtml(block: ProseMirrorNode): string {
   return html;
 }
 
+/** Whether a document's editor HTML is `html`, without joining the blocks' HTML when the lengths differ. */
+export function editorDocHasHtml(doc: ProseMirrorNode, html: string): boolean {
+  let length = 0;
+  for (let i = 0; i < doc.childCount; i += 1) length += blockHtml(doc.child(i)).length;
+  return length === html.length && serializeEditorDoc(doc) === html;
+}
+
 /** The editor HTML of a document. */
 export function serializeEditorDoc(doc: ProseMirrorNode): string {
   const parts: string[] = new Array(doc.childCount);
