@@ -108,3 +108,28 @@ describe("table fixing looks at the changed ranges", () => {
     expect(editor.getHTML()).toBe(before.replace("<p>c</p>", "<p>cz</p>").replace("<p>five</p>", "<p>fyive</p>"));
   });
 });
+
+describe("the table plug-in", () => {
+  it("knows every table node's role", () => {
+    const roles = Object.fromEntries(["table", "tableRow", "tableHeader", "tableCell"].map((name) => [name, editor.schema.nodes[name].spec.tableRole]));
+    expect(roles).toEqual({ table: "table", tableRow: "row", tableHeader: "header_cell", tableCell: "cell" });
+  });
+
+  it("gives a row that an edit left short the cells it lacks", () => {
+    const ragged = new Editor({ extensions: createEditorExtensions(), content: "<p>x</p>" });
+    const { schema } = ragged;
+    const cell = (type: "tableHeader" | "tableCell", text: string) => schema.nodes[type].create(null, schema.nodes.paragraph.create(null, schema.text(text)));
+    const shortTable = schema.nodes.table.create(null, [
+      schema.nodes.tableRow.create(null, [cell("tableHeader", "a"), cell("tableHeader", "b")]),
+      schema.nodes.tableRow.create(null, [cell("tableCell", "c")]),
+    ]);
+    ragged.view.dispatch(ragged.state.tr.insert(ragged.state.doc.content.size, shortTable));
+    const rows: number[] = [];
+    ragged.state.doc.descendants((node) => {
+      if (node.type.name === "tableRow") rows.push(node.childCount);
+    });
+    expect(rows).toEqual([2, 2]);
+    expect(ragged.getText()).toContain("c");
+    ragged.destroy();
+  });
+});

@@ -1,4 +1,4 @@
-import { Node } from "@tiptap/core";
+import { callOrReturn, getExtensionField, Node } from "@tiptap/core";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EditorState, Plugin, Transaction } from "@tiptap/pm/state";
 import { tableEditing } from "@tiptap/pm/tables";
@@ -19,6 +19,11 @@ export const table = Node.create({
   content: "tableRow+",
   isolating: true,
   tableRole: "table",
+  // Hands each table node's role to the schema, where the table-editing plug-in looks for it.
+  extendNodeSchema(extension) {
+    const context = { name: extension.name, options: extension.options, storage: extension.storage };
+    return { tableRole: callOrReturn(getExtensionField(extension, "tableRole", context)) };
+  },
   parseHTML() {
     return [{ tag: "table" }];
   },
@@ -64,8 +69,7 @@ export function changedRanges(transactions: readonly Transaction[]): Array<[numb
 
 /**
  * Whether a table lies in, around or next to one of the ranges: a node whose schema role is "table",
- * as the plug-in's own check finds them, or this schema's table node (its `tableRole` field above does
- * not reach the schema's node spec, so the plug-in itself finds no tables to fix today).
+ * as the plug-in's own check finds them.
  */
 export function tableNear(doc: ProseMirrorNode, ranges: ReadonlyArray<readonly [number, number]>): boolean {
   let found = false;
@@ -74,7 +78,7 @@ export function tableNear(doc: ProseMirrorNode, ranges: ReadonlyArray<readonly [
     const to = Math.min(doc.content.size, Math.max(a, b) + 1);
     doc.nodesBetween(from, to, (node) => {
       if (found) return false;
-      if (node.type.spec.tableRole === "table" || node.type.name === "table") found = true;
+      if (node.type.spec.tableRole === "table") found = true;
       return !found && !node.isTextblock;
     });
     if (found) return true;
