@@ -49,6 +49,7 @@ const TRAPS = [
   "\ufeff# Title\n\ntext\n",
   "a\r\nb\r\n\r\n- c\r\n",
   "a\u0000b\n",
+  "| a | b |\n| - | - |\n| \\***💡**1. |   |\n\n**💡**x *😀*y _𝔸_\n",
   "\u00a0a\u00a0\n\n| a | b |\n|---|:-:|\n\ufeff# \u2003|\n\n# \u00a0h\u00a0\n",
   "[r]\n\n[r]: /u \"t\"\n",
   "a[^1]\n\n[^1]: note\n",
@@ -82,7 +83,7 @@ const BLOCK_STARTS = ["", "", "", "> ", "- ", "* ", "1. ", "3) ", "    ", "  ", 
 const LINE_BODIES = [
   "word", "Hello *world*", "a **b** c", "`code` span", "[link](https://x.y/z \"t\")", "![img](p.png)", "```", "```js", "~~~",
   "| a | b |", "|---|:-:|", "| 1 | 2 |", "---", "***", "===", "<div>", "</div>", "<b>bold</b>", "a  ", "a\\", "&amp; &lt;",
-  "x_y_z", "*a", "b*", "\u00a0", "\ufeff#", "é 💡", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
+  "x_y_z", "*a", "b*", "\u00a0", "\ufeff#", "é 💡", "**💡**1", "*😀*", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
 ];
 const markdownLine = fc.tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES)).map(
   ([start, a, b]) => start + a + (b === "" ? "" : " " + b),

@@ -118,6 +118,9 @@ export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment
     switch (token.type) {
       case "inline":
         if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
+        // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
+        // disagree next to characters beyond the basic plane (emoji and other symbols).
+        if (/[\ud800-\udfff]/.test(token.content) && /[*_]/.test(token.content)) return false;
         // Code spans running over indented lines keep different spaces.
         if (token.content.includes("`") && /\n[ \t]/.test(token.content)) return false;
         // ...and so do code spans running over lines inside a list or quote.
