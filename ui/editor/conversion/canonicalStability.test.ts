@@ -1,9 +1,8 @@
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
 import fc from "fast-check";
 import { beforeAll, describe, expect, it } from "vitest";
 import { createInProcessRunner } from "./conversionRunner";
 import { markdownToEditor, setConversionRunner } from "./index";
+import { collectedMarkdown } from "./markdownCorpus";
 
 // Saving the canonical Markdown and opening it again must give the same canonical Markdown, over
 // generated text made of Markdown's syntax characters and over real-world Markdown files.
@@ -42,25 +41,6 @@ async function expectStable(markdown: string): Promise<void> {
   }
 }
 
-function collectedMarkdown(limit: number): { name: string; text: string }[] {
-  const root = join(__dirname, "../../node_modules");
-  const found: { name: string; text: string }[] = [];
-  const visit = (dir: string, depth: number) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      if (/^readme\.md$/i.test(entry) && statSync(path).size < 200_000) {
-        found.push({ name: path.slice(root.length + 1), text: readFileSync(path, "utf8") });
-      } else if (depth < 2 && !entry.startsWith(".") && statSync(path).isDirectory()) {
-        visit(path, depth + 1);
-      }
-    }
-  };
-  visit(root, 0);
-  // An even spread over the installed packages, the same every run.
-  const step = Math.max(1, Math.floor(found.length / limit));
-  return found.filter((_, i) => i % step === 0).slice(0, limit);
-}
-
 describe("canonical form", () => {
   it.each(["&# \\\n</b>"])("is stable for the found case %j", async (markdown) => {
     await expectStable(markdown);
@@ -71,7 +51,7 @@ describe("canonical form", () => {
   }, 120_000);
 
   it("is stable over collected Markdown files", async () => {
-    const files = collectedMarkdown(80);
+    const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000, limit: 80 });
     expect(files.length).toBeGreaterThan(20);
     for (const { name, text } of files) {
       const first = await canonical(text);

@@ -1,5 +1,3 @@
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
 import fc from "fast-check";
 import rehypeParse from "rehype-parse";
 import rehypeRemark from "rehype-remark";
@@ -10,6 +8,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
 import { blockHtml, parseEditorHtml } from "../schema/editorSchema";
 import { autolinkGuard } from "./autolinkGuard";
+import { collectedMarkdown } from "./markdownCorpus";
 import { conversionUnits, createBlockMirror } from "./blockMarkdown";
 import { createInProcessRunner } from "./conversionRunner";
 import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
@@ -62,24 +61,6 @@ const TOKENS = [
   "- a\n  - b\n    1. c\n", "> - [ ] q\n> ```\n> z\n> ```\n", "| x `|` y |\n| - |\n| - a<br>b |\n",
 ];
 
-function collectedMarkdown(limit: number): { name: string; text: string }[] {
-  const root = join(__dirname, "../../node_modules");
-  const found: { name: string; text: string }[] = [];
-  for (const entry of readdirSync(root).sort()) {
-    for (const name of ["README.md", "readme.md"]) {
-      const path = join(root, entry, name);
-      try {
-        if (statSync(path).size < 100_000) found.push({ name: path, text: readFileSync(path, "utf8") });
-        break;
-      } catch {
-        // This package has no such file.
-      }
-    }
-  }
-  const step = Math.max(1, Math.floor(found.length / limit));
-  return found.filter((_, i) => i % step === 0).slice(0, limit);
-}
-
 describe("the direct HTML → Markdown conversion", () => {
   it("equals the processSync pipeline on generated Markdown", async () => {
     const markdownText = fc.array(fc.constantFrom(...TOKENS), { maxLength: 60 }).map((parts) => parts.join(""));
@@ -87,7 +68,7 @@ describe("the direct HTML → Markdown conversion", () => {
   }, 300_000);
 
   it("equals the processSync pipeline on collected Markdown files", async () => {
-    const files = collectedMarkdown(120);
+    const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 1, maxBytes: 100_000, limit: 120 });
     expect(files.length).toBeGreaterThan(40);
     for (const { text } of files) await expectSameAsReference(text);
   }, 300_000);

@@ -11,16 +11,12 @@ const markdownReader = unified().use(remarkParse).use(remarkGfm).freeze();
 
 const htmlWriter = unified().use(remarkRehype).use(taskListsForEditor).use(rehypeStringify).freeze();
 
-const remarkProcessor = unified()
-  .use(remarkParse)
-  .use(remarkGfm)
-  .use(remarkRehype)
-  .use(taskListsForEditor)
-  .use(rehypeStringify)
-  .freeze();
-
 function readWithRemark(markdown: string): Root {
   return markdownReader.parse(markdown);
+}
+
+function writeHtml(tree: Root): string {
+  return htmlWriter.stringify(htmlWriter.runSync(tree));
 }
 
 /**
@@ -28,11 +24,10 @@ function readWithRemark(markdown: string): Root {
  * the text between inline tags stays. The result still has to go through the editor schema.
  */
 export function markdownToHtml(markdown: string): string {
-  const tree = fastMarkdownToMdast(markdown, readWithRemark);
-  return htmlWriter.stringify(htmlWriter.runSync(tree));
+  return writeHtml(fastMarkdownToMdast(markdown, readWithRemark));
 }
 
 /** The same conversion through remark alone: the reference the fast reading is held to. */
 export function markdownToHtmlWithRemark(markdown: string): string {
-  return String(remarkProcessor.processSync(markdown));
+  return writeHtml(readWithRemark(markdown));
 }

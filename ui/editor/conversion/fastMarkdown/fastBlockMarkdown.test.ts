@@ -1,11 +1,10 @@
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
 import { blockHtml, normalizeThroughSchema } from "../../schema/editorSchema";
 import { conversionUnits } from "../blockMarkdown";
 import { htmlToRawMarkdown } from "../htmlToMarkdown";
+import { collectedMarkdown } from "../markdownCorpus";
 import { markdownToHtml } from "../markdownToHtml";
 import { fastBlockMarkdown } from "./fastBlockMarkdown";
 
@@ -51,20 +50,6 @@ const block = fc.tuple(fc.constantFrom(...BLOCKS), inlineText, inlineText).map((
 const CODE = ["```js\nlet a = 1;\n```", "```\nplain\n\n```", "```c++\nx `y`\n```", "    indented", "***", "---"];
 const document = fc.array(fc.oneof(block, fc.constantFrom(...CODE)), { minLength: 1, maxLength: 8 }).map((blocks) => blocks.join("\n\n") + "\n");
 
-function collectedMarkdown(): string[] {
-  const root = join(__dirname, "../../../node_modules");
-  const found: string[] = [];
-  const visit = (dir: string, depth: number) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      if (/^readme\.md$/i.test(entry) && statSync(path).size < 200_000) found.push(readFileSync(path, "utf8"));
-      else if (depth < 2 && !entry.startsWith(".") && statSync(path).isDirectory()) visit(path, depth + 1);
-    }
-  };
-  visit(root, 0);
-  return found;
-}
-
 describe("the direct Markdown writing of plain units", () => {
   it("writes what the pipeline writes for generated documents", () => {
     let taken = 0;
@@ -83,9 +68,9 @@ describe("the direct Markdown writing of plain units", () => {
   }, 300_000);
 
   it("writes what the pipeline writes for the README files among the installed packages", () => {
-    const files = collectedMarkdown();
+    const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000 });
     expect(files.length).toBeGreaterThan(50);
-    for (const markdown of files) expectSameAsPipeline(markdown);
+    for (const { text } of files) expectSameAsPipeline(text);
   }, 300_000);
 
   it("takes most units of ordinary documents", () => {

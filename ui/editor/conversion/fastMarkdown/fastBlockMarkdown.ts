@@ -23,7 +23,6 @@ const decode = (text: string) => (text.includes("&") ? text.replace(ENTITY, (_, 
 function parseEditorHtml(html: string): HtmlElement | null {
   const root: HtmlElement = { tag: "#root", attrs: {}, children: [] };
   const stack: HtmlElement[] = [root];
-  TOKEN.lastIndex = 0;
   let at = 0;
   while (at < html.length) {
     TOKEN.lastIndex = at;

@@ -1,8 +1,7 @@
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join } from "node:path";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
+import { collectedMarkdown } from "../markdownCorpus";
 import { markdownToHtml, markdownToHtmlWithRemark } from "../markdownToHtml";
 import { fastMarkdownToMdast } from "./fastMarkdownToMdast";
 
@@ -90,24 +89,6 @@ const markdownLine = fc.tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(
 );
 const markdownText = fc.array(fc.oneof(markdownLine, fc.constant("")), { maxLength: 30 }).map((lines) => lines.join("\n") + "\n");
 
-function collectedMarkdownFiles(): { name: string; text: string }[] {
-  const root = join(__dirname, "../../../node_modules");
-  const found: { name: string; text: string }[] = [];
-  const visit = (dir: string, depth: number) => {
-    for (const entry of readdirSync(dir).sort()) {
-      const path = join(dir, entry);
-      const stat = statSync(path);
-      if (/\.(md|markdown)$/i.test(entry) && stat.isFile() && stat.size < 400_000) {
-        found.push({ name: path.slice(root.length + 1), text: readFileSync(path, "utf8") });
-      } else if (depth < 3 && !entry.startsWith(".") && stat.isDirectory()) {
-        visit(path, depth + 1);
-      }
-    }
-  };
-  visit(root, 0);
-  return found;
-}
-
 describe("the fast Markdown reading", () => {
   it.each(TRAPS)("gives remark's HTML for %j", (markdown) => {
     expectSameAsRemark(markdown);
@@ -118,7 +99,7 @@ describe("the fast Markdown reading", () => {
   }, 120_000);
 
   it("gives remark's HTML for every Markdown file among the installed packages", () => {
-    const files = collectedMarkdownFiles();
+    const files = collectedMarkdown({ files: /\.(md|markdown)$/i, depth: 3, maxBytes: 400_000 });
     expect(files.length).toBeGreaterThan(100);
     for (const { name, text } of files) expect(markdownToHtml(text), name).toBe(markdownToHtmlWithRemark(text));
   }, 300_000);
