@@ -19,5 +19,6 @@ export default defineConfig({
     environment: "jsdom",
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
+    setupFiles: ["./testSetup.ts"],
   },
 });
