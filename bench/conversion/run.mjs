@@ -61,6 +61,15 @@ try {
     // The first open in a fresh page also pays for starting the conversion worker.
     const cold = kb <= 1000 ? await page.evaluate((bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes, 7)), kb * 1000) : null;
     if (cold) console.log(`${String(kb).padStart(6)} KB | first open in a fresh page ${cold.totalMs.toFixed(0)} ms`);
+    // OPENS=n opens the document n more times and prints the median, for comparing changes on a busy machine.
+    if (process.env.OPENS) {
+      const times = [];
+      for (let i = 0; i < Number(process.env.OPENS); i += 1) {
+        times.push((await page.evaluate((args) => window.__bench.open(window.__bench.sampleMarkdown(...args)), [kb * 1000, 20 + i])).totalMs);
+      }
+      times.sort((a, b) => a - b);
+      console.log(`${String(kb).padStart(6)} KB | opens ${times.map((t) => t.toFixed(0)).join(" ")} ms; median ${times[times.length >> 1].toFixed(0)} ms`);
+    }
     const [result] = await page.evaluate(
       ([bytes, count]) => window.__bench.run([bytes], count, 120),
       [kb * 1000, kb >= 10000 ? Math.min(keystrokes, 5) : keystrokes],

@@ -19,8 +19,8 @@ let markdownToHtmlDone = 0;
 const openRunner = createDefaultRunner();
 setConversionRunner({
   ...openRunner,
-  markdownToHtml: async (text) => {
-    const html = await openRunner.markdownToHtml(text);
+  markdownToHtml: async (text, onPart) => {
+    const html = await openRunner.markdownToHtml(text, onPart);
     markdownToHtmlDone = performance.now();
     return html;
   },

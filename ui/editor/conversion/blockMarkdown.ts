@@ -19,11 +19,6 @@ export interface BlockPatch {
   start: number;
   deleteCount: number;
   insert: string[];
-  /**
-   * More patches follow before the text is needed (a large document sent in parts while it is being
-   * written out): the blocks are converted ahead and the answer is an empty text.
-   */
-  more?: boolean;
 }
 
 const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
@@ -50,13 +45,6 @@ function unitMarkdown(unit: string): string {
   return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
 }
 
-/** Converts the units not in the cache yet and adds them to it. */
-function convertAhead(units: readonly string[], cache: Map<string, string>): void {
-  for (const unit of units) {
-    if (!cache.has(unit)) cache.set(unit, unitMarkdown(unit));
-  }
-}
-
 /** Canonical Markdown from units, reusing and refreshing the cache of unit Markdown. */
 export function canonicalFromUnits(units: readonly string[], cache: Map<string, string>): { markdown: string; cache: Map<string, string> } {
   const next = new Map<string, string>();
@@ -81,14 +69,6 @@ export function createBlockMirror() {
       if (patch.reset) blocks = patch.insert.slice();
       else if (blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
-      if (patch.more) {
-        // Only the units from this part on are new; the run of lists the part may continue starts
-        // before it, and its last unit may be a run of lists that the next part continues.
-        let from = patch.start;
-        while (from > 0 && isList(blocks[from - 1])) from -= 1;
-        convertAhead(conversionUnits(blocks.slice(from, patch.start + patch.insert.length)).slice(0, -1), cache);
-        return "";
-      }
       const result = canonicalFromUnits(conversionUnits(blocks), cache);
       cache = result.cache;
       return result.markdown;

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
 import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
+import { markdownToHtml } from "./markdownToHtml";
 
 // A stand-in for the worker: answers with the real conversion when told to, or never.
 class FakeWorker {
@@ -25,8 +26,10 @@ class FakeWorker {
   /** Answers the oldest request not yet answered. */
   answerNext() {
     const request = this.received.shift()!;
-    const reply = answerConversionRequest(request, this.mirror);
-    for (const listener of this.listeners) listener({ data: reply } as MessageEvent<ConversionReply>);
+    const send = (reply: ConversionReply) => {
+      for (const listener of this.listeners) listener({ data: reply } as MessageEvent<ConversionReply>);
+    };
+    send(answerConversionRequest(request, this.mirror, send));
   }
 }
 
@@ -47,6 +50,26 @@ describe("worker runner", () => {
     worker.answerNext();
     expect(await first).toBe("<p><em>a</em></p>");
     expect(await second).toBe("b\n");
+  });
+
+  it("hands HTML out in parts as it is written, and fails the request when reading a part fails", async () => {
+    const runner = createWorkerRunner(startFake);
+    const markdown = Array.from({ length: 450 }, (_, i) => `para ${i}`).join("\n\n");
+    const parts: string[] = [];
+    const whole = runner.markdownToHtml(markdown, (html) => parts.push(html));
+    FakeWorker.started[0].answerNext();
+    const rest = await whole;
+    expect(parts).toHaveLength(2);
+    expect([...parts, rest].join("\n")).toBe(markdownToHtml(markdown));
+
+    const failing = runner.markdownToHtml(markdown, () => {
+      throw new Error("unreadable part");
+    });
+    const next = runner.htmlToMarkdown("<p>c</p>");
+    FakeWorker.started[0].answerNext();
+    FakeWorker.started[0].answerNext();
+    await expect(failing).rejects.toThrow("unreadable part");
+    expect(await next).toBe("c\n");
   });
 
   it("stops a stuck conversion with an error, replaces the worker and keeps working", async () => {

@@ -5,7 +5,12 @@ export type { ConversionRequest };
 
 /** Where the text pipelines run: a worker in the page, in-process where there is none. */
 export interface ConversionRunner {
-  markdownToHtml(markdown: string): Promise<string>;
+  /**
+   * Markdown to HTML. With `onPart`, the runner may hand the HTML out in parts of whole top-level
+   * blocks as it is written; the promise then gives the rest (joined with line breaks, the parts and
+   * the rest are the whole HTML). A runner that does not write in parts gives all of it at the end.
+   */
+  markdownToHtml(markdown: string, onPart?: (html: string) => void): Promise<string>;
   htmlToMarkdown(editorHtml: string): Promise<string>;
   /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
   blocksToMarkdown(patch: BlockPatch): Promise<string>;
@@ -19,7 +24,7 @@ export function createInProcessRunner(): ConversionRunner {
   let loaded: Promise<ConversionRunner> | null = null;
   const runner = () => (loaded ??= import("./inProcessRunner").then((module) => module.createLoadedInProcessRunner()));
   return {
-    markdownToHtml: async (text) => (await runner()).markdownToHtml(text),
+    markdownToHtml: async (text, onPart) => (await runner()).markdownToHtml(text, onPart),
     htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
     blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
   };
@@ -42,7 +47,10 @@ export const CONVERSION_TIMEOUT_MESSAGE =
 export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conversionTimeLimitMs): ConversionRunner {
   let nextId = 0;
   let worker: Worker | null = null;
-  const pending = new Map<number, { request: ConversionRequest; resolve: (text: string) => void; reject: (error: Error) => void }>();
+  const pending = new Map<
+    number,
+    { request: ConversionRequest; resolve: (text: string) => void; reject: (error: Error) => void; onPart?: (html: string) => void }
+  >();
   let watchdog: ReturnType<typeof setTimeout> | null = null;
 
   const failAll = (error: Error) => {
@@ -74,6 +82,17 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       const reply = event.data;
       const waiter = pending.get(reply.id);
       if (!waiter) return;
+      if (reply.ok && reply.part) {
+        try {
+          waiter.onPart?.(reply.result);
+        } catch (error) {
+          // The reader of the parts failed: the request fails, and its later parts are dropped.
+          pending.delete(reply.id);
+          armWatchdog();
+          waiter.reject(error instanceof Error ? error : new Error(String(error)));
+        }
+        return;
+      }
       pending.delete(reply.id);
       armWatchdog();
       if (reply.ok) waiter.resolve(reply.result);
@@ -88,16 +107,16 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     return started;
   };
 
-  const call = (request: ConversionRequest) =>
+  const call = (request: ConversionRequest, onPart?: (html: string) => void) =>
     new Promise<string>((resolve, reject) => {
       const target = ensureWorker();
-      pending.set(request.id, { request, resolve, reject });
+      pending.set(request.id, { request, resolve, reject, onPart });
       if (pending.size === 1) armWatchdog();
       target.postMessage(request);
     });
 
   return {
-    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
+    markdownToHtml: (text, onPart) => call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
   };

@@ -13,5 +13,5 @@ answerConversionRequest({ id: 0, op: "markdownToHtml", text: "# a\n\n- *b* [c](d
 answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: "<h1>a</h1><ul><li><p><em>b</em></p></li></ul>" }, createBlockMirror());
 
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
-  scope.postMessage(answerConversionRequest(event.data, mirror));
+  scope.postMessage(answerConversionRequest(event.data, mirror, (part) => scope.postMessage(part)));
 });

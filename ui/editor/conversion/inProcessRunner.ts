@@ -6,13 +6,15 @@ import type { ConversionRunner } from "./conversionRunner";
 export function createLoadedInProcessRunner(): ConversionRunner {
   const mirror = createBlockMirror();
   let nextId = 0;
-  const call = async (request: ConversionRequest) => {
-    const reply = answerConversionRequest(request, mirror);
+  const call = async (request: ConversionRequest, onPart?: (html: string) => void) => {
+    const reply = answerConversionRequest(request, mirror, (part) => {
+      if (part.ok) onPart?.(part.result);
+    });
     if (!reply.ok) throw new Error(reply.message);
     return reply.result;
   };
   return {
-    markdownToHtml: (text) => call({ id: ++nextId, op: "markdownToHtml", text }),
+    markdownToHtml: (text, onPart) => call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
   };

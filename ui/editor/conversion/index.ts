@@ -1,6 +1,6 @@
 import { documentStore } from "../../workspace/documentStore";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
-import { blockHtml, editorDocHasHtml, parseEditorHtml } from "../schema/editorSchema";
+import { blockHtml, editorDocHasHtml, editorDocOf, parseEditorBlocks, serializeEditorDoc } from "../schema/editorSchema";
 import type { BlockPatch } from "./blockMarkdown";
 import { rememberParsedDoc } from "../schema/parsedDocCache";
 import { createDefaultRunner, type ConversionRunner } from "./conversionRunner";
@@ -106,46 +106,26 @@ export function connectEditorDocument(read: () => ProseMirrorNode | null): void 
   currentEditorDoc = read;
 }
 
-// Blocks per part when a document is sent to the runner while it is being written out as HTML.
-const BLOCKS_PER_PART = 400;
-
 /**
- * The first Markdown of a freshly parsed document, which also leaves the runner ready for the first
- * edit. The blocks go to the runner in parts as they are written out as HTML, so a large document's
- * first parts are converted while the rest are still being written; the text is the same as sending
- * them all at once. Returns the document's editor HTML too.
+ * Opens Markdown: its HTML is read into the editor's blocks part by part while the runner is still
+ * writing the rest, and the document's first Markdown also leaves the runner ready for the first edit.
  */
-function deriveWhileWriting(doc: ProseMirrorNode): { html: string; markdown: Promise<string> } {
-  mirroredDoc = null;
-  const html: string[] = [];
-  const parts: Promise<string>[] = [];
-  for (let start = 0; start < doc.childCount || start === 0; start += BLOCKS_PER_PART) {
-    const end = Math.min(doc.childCount, start + BLOCKS_PER_PART);
-    const insert: string[] = [];
-    for (let i = start; i < end; i += 1) insert.push(blockHtml(doc.child(i)));
-    html.push(...insert);
-    const patch: BlockPatch = { reset: start === 0, baseCount: start, start, deleteCount: 0, insert };
-    if (end < doc.childCount) patch.more = true;
-    parts.push(activeRunner().blocksToMarkdown(patch));
-  }
-  mirroredDoc = doc;
-  const markdown = Promise.all(parts).then(
-    (texts) => texts[texts.length - 1],
-    (error: unknown) => {
-      // The runner's copy is in doubt; the next request sends the whole document.
-      if (mirroredDoc === doc) mirroredDoc = null;
-      throw error;
-    },
-  );
-  return { html: html.join(""), markdown };
-}
-
 export async function markdownToEditor(markdown: string): Promise<EditorConversion> {
-  const html = await activeRunner().markdownToHtml(markdown);
-  const doc = parseEditorHtml(html);
-  const written = deriveWhileWriting(doc);
-  rememberParsedDoc(written.html, doc);
-  return { editorContent: written.html, canonicalMarkdown: await written.markdown };
+  const blocks: ProseMirrorNode[] = [];
+  const readPart = (html: string) => {
+    for (const block of parseEditorBlocks(html)) {
+      // Written now, while the runner works on the next part; kept with the block.
+      blockHtml(block);
+      blocks.push(block);
+    }
+  };
+  readPart(await activeRunner().markdownToHtml(markdown, readPart));
+  const doc = editorDocOf(blocks);
+  mirroredDoc = null;
+  const canonicalMarkdown = deriveFromDoc(doc);
+  const editorContent = serializeEditorDoc(doc);
+  rememberParsedDoc(editorContent, doc);
+  return { editorContent, canonicalMarkdown: await canonicalMarkdown };
 }
 
 export function editorToMarkdown(editorHtml: string): Promise<string> {

@@ -27,6 +27,24 @@ export function markdownToHtml(markdown: string): string {
   return writeHtml(fastMarkdownToMdast(markdown, readWithRemark));
 }
 
+/**
+ * The same HTML, handed out in parts of whole top-level blocks as it is written, so a reader can
+ * start on the first part while the rest is still being written. `onPart` gets every part but the
+ * last, which is returned; joined with line breaks the parts are exactly `markdownToHtml`'s HTML.
+ * A text with definitions (links by reference, footnotes) is written at once: its blocks refer to
+ * each other.
+ */
+export function markdownToHtmlInParts(markdown: string, onPart: (html: string) => void, blocksPerPart = 200): string {
+  const tree = fastMarkdownToMdast(markdown, readWithRemark);
+  if (markdown.includes("]:")) return writeHtml(tree);
+  const blocks = tree.children;
+  let start = 0;
+  for (; start + blocksPerPart < blocks.length; start += blocksPerPart) {
+    onPart(writeHtml({ type: "root", children: blocks.slice(start, start + blocksPerPart) }));
+  }
+  return writeHtml({ type: "root", children: blocks.slice(start) });
+}
+
 /** The same conversion through remark alone: the reference the fast reading is held to. */
 export function markdownToHtmlWithRemark(markdown: string): string {
   return writeHtml(readWithRemark(markdown));

@@ -31,6 +31,25 @@ export function parseEditorHtml(html: string): ProseMirrorNode {
   return parser.parse(body);
 }
 
+/**
+ * Parses a piece of a document's HTML into its top-level blocks. A document read in pieces of whole
+ * blocks is the same as the document read at once; a piece that holds no block gives none.
+ */
+export function parseEditorBlocks(html: string): ProseMirrorNode[] {
+  // A rule after the piece stands in for the rest of the document: the piece is read as a whole
+  // document (every block completed by the schema's rules), and an empty piece is not filled with
+  // an empty paragraph. The rule is then taken off again.
+  const doc = parseEditorHtml(`${html}<hr>`);
+  const blocks: ProseMirrorNode[] = [];
+  for (let i = 0; i < doc.childCount - 1; i += 1) blocks.push(doc.child(i));
+  return blocks;
+}
+
+/** The document of these top-level blocks; an empty list gives the empty document. */
+export function editorDocOf(blocks: readonly ProseMirrorNode[]): ProseMirrorNode {
+  return blocks.length === 0 ? parseEditorHtml("") : editorSchema().topNodeType.create(null, blocks);
+}
+
 const blockHtmlCache = new WeakMap<ProseMirrorNode, string>();
 
 /** The editor HTML of one block, cached for as long as the block object lives. */

@@ -1,0 +1,65 @@
+import fc from "fast-check";
+import { beforeAll, describe, expect, it } from "vitest";
+import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
+import { editorDocOf, normalizeThroughSchema, parseEditorBlocks, serializeEditorDoc } from "../schema/editorSchema";
+import { createInProcessRunner } from "./conversionRunner";
+import { htmlToMarkdown } from "./htmlToMarkdown";
+import { markdownToEditor, setConversionRunner } from "./index";
+import { collectedMarkdown } from "./markdownCorpus";
+import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
+
+// Opening reads a document's HTML in parts of whole blocks while the rest is still being written.
+// The editor content must be exactly that of reading the whole HTML at once.
+
+beforeAll(() => setConversionRunner(createInProcessRunner()));
+
+function readInParts(markdown: string, blocksPerPart: number): { html: string; parts: number } {
+  const blocks: ReturnType<typeof parseEditorBlocks> = [];
+  let parts = 0;
+  const read = (html: string) => {
+    parts += 1;
+    blocks.push(...parseEditorBlocks(html));
+  };
+  read(markdownToHtmlInParts(markdown, read, blocksPerPart));
+  return { html: serializeEditorDoc(editorDocOf(blocks)), parts };
+}
+
+function expectSameAsAtOnce(markdown: string, blocksPerPart: number): number {
+  const { html, parts } = readInParts(markdown, blocksPerPart);
+  expect(html, JSON.stringify(markdown.slice(0, 200))).toBe(normalizeThroughSchema(markdownToHtml(markdown)).html);
+  return parts;
+}
+
+const BLOCKS = [
+  "# Title", "para with *em* and `code`", "- a\n- b", "1. x\n2. y", "- [x] t\n- [ ] u", "> quote\n>\n> more", "```js\ncode\n```",
+  "***", "| a | b |\n|---|---|\n| 1 | 2 |", "<div>gone</div>", "<!-- c -->", "", "  ", "text\nnext line", "![i](s.png)",
+  "[r]\n\n[r]: /u", "| a | b |\n| - | - |\n| 1 |", "* # ", "1. > q\n\n   # h", "x[^1]\n\n[^1]: n", "\u00a0", "\ufeffstart", "a\r\nb",
+];
+
+describe("reading a document in parts", () => {
+  it.each(["", "\n\n", "<div>only html</div>\n", "<!-- a -->\n\n<!-- b -->\n\n# c\n"])("gives the same editor content for %j", (markdown) => {
+    expectSameAsAtOnce(markdown, 1);
+  });
+
+  it("gives the same editor content for generated documents cut into small parts", () => {
+    const documents = fc.array(fc.constantFrom(...BLOCKS), { maxLength: 16 }).map((blocks) => blocks.join("\n\n"));
+    fc.assert(fc.property(documents, fc.integer({ min: 1, max: 4 }), (markdown, size) => void expectSameAsAtOnce(markdown, size)), {
+      numRuns: 400,
+    });
+  }, 120_000);
+
+  it("gives the same editor content for collected Markdown files", () => {
+    const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000, limit: 60 });
+    expect(files.length).toBeGreaterThan(20);
+    for (const { text } of files) expectSameAsAtOnce(text, 5);
+  }, 300_000);
+
+  it("opens a large document in several parts, with the content and Markdown of reading it at once", async () => {
+    const markdown = sampleMarkdown(150_000, 4);
+    expect(expectSameAsAtOnce(markdown, 200)).toBeGreaterThan(2);
+    const opened = await markdownToEditor(markdown);
+    const atOnce = normalizeThroughSchema(markdownToHtml(markdown)).html;
+    expect(opened.editorContent).toBe(atOnce);
+    expect(opened.canonicalMarkdown).toBe(htmlToMarkdown(atOnce));
+  }, 120_000);
+});
