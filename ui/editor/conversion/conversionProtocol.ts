@@ -9,9 +9,13 @@ export type ConversionRequest =
   | { id: number; op: "markdownToHtml"; text: string; inParts?: boolean }
   | { id: number; op: "htmlToMarkdown"; text: string }
   | { id: number; op: "blocksToMarkdown"; patch: BlockPatch };
-/** A reply marked `part` carries a piece of the answer; more replies to the same request follow. */
+/**
+ * A reply marked `part` carries a piece of the answer; more replies to the same request follow. A
+ * reply with `keep` carries the document's Markdown as a change from the one the worker sent before:
+ * `result` replaces all but the kept characters at the start and at the end.
+ */
 export type ConversionReply =
-  | { id: number; ok: true; result: string; part?: true }
+  | { id: number; ok: true; result: string; part?: true; keep?: [number, number] }
   | { id: number; ok: false; message: string };
 
 /**

@@ -3,6 +3,7 @@ import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
 import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
 import { markdownToHtml } from "./markdownToHtml";
+import { createDocumentTextSender } from "./textChange";
 
 // A stand-in for the worker: answers with the real conversion when told to, or never.
 class FakeWorker {
@@ -10,7 +11,9 @@ class FakeWorker {
   terminated = false;
   received: ConversionRequest[] = [];
   private listeners: ((event: MessageEvent<ConversionReply>) => void)[] = [];
+  sent: ConversionReply[] = [];
   private mirror = createBlockMirror();
+  private asChange = createDocumentTextSender();
   constructor() {
     FakeWorker.started.push(this);
   }
@@ -27,9 +30,10 @@ class FakeWorker {
   answerNext() {
     const request = this.received.shift()!;
     const send = (reply: ConversionReply) => {
+      this.sent.push(reply);
       for (const listener of this.listeners) listener({ data: reply } as MessageEvent<ConversionReply>);
     };
-    send(answerConversionRequest(request, this.mirror, send));
+    send(this.asChange(request, answerConversionRequest(request, this.mirror, send)));
   }
 }
 
@@ -50,6 +54,27 @@ describe("worker runner", () => {
     worker.answerNext();
     expect(await first).toBe("<p><em>a</em></p>");
     expect(await second).toBe("b\n");
+  });
+
+  it("takes a document's Markdown after the first as a change from the text before", async () => {
+    const runner = createWorkerRunner(startFake);
+    const p = (t: string) => `<p>${t}</p>`;
+    const first = runner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("one"), p("two"), p("three")] });
+    const second = runner.blocksToMarkdown({ reset: false, baseCount: 3, start: 1, deleteCount: 1, insert: [p("twenty")] });
+    const fake = FakeWorker.started[0];
+    fake.answerNext();
+    fake.answerNext();
+    expect(await first).toBe("one\n\ntwo\n\nthree\n");
+    expect(await second).toBe("one\n\ntwenty\n\nthree\n");
+    expect(fake.sent[1]).toMatchObject({ ok: true, result: "enty", keep: [7, 8] });
+    // A failed edit starts again from a whole text.
+    const outOfStep = runner.blocksToMarkdown({ reset: false, baseCount: 9, start: 0, deleteCount: 0, insert: [] });
+    const again = runner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("new")] });
+    fake.answerNext();
+    fake.answerNext();
+    await expect(outOfStep).rejects.toThrow();
+    expect(await again).toBe("new\n");
+    expect(fake.sent[3]).not.toHaveProperty("keep");
   });
 
   it("hands HTML out in parts as it is written, and fails the request when reading a part fails", async () => {

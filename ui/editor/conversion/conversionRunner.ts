@@ -1,5 +1,6 @@
 import type { BlockPatch } from "./blockMarkdown";
 import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
+import { createDocumentTextReceiver } from "./textChange";
 
 export type { ConversionRequest };
 
@@ -52,6 +53,8 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     { request: ConversionRequest; resolve: (text: string) => void; reject: (error: Error) => void; onPart?: (html: string) => void }
   >();
   let watchdog: ReturnType<typeof setTimeout> | null = null;
+  // The worker sends a document's Markdown as the change from the text it sent before.
+  const documentText = createDocumentTextReceiver();
 
   const failAll = (error: Error) => {
     for (const waiter of pending.values()) waiter.reject(error);
@@ -61,6 +64,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
   const replaceWorker = (error: Error) => {
     worker?.terminate();
     worker = null;
+    documentText.forget();
     failAll(error);
     armWatchdog();
   };
@@ -95,8 +99,18 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       }
       pending.delete(reply.id);
       armWatchdog();
-      if (reply.ok) waiter.resolve(reply.result);
-      else waiter.reject(new Error(reply.message));
+      if (waiter.request.op !== "blocksToMarkdown") {
+        if (reply.ok) waiter.resolve(reply.result);
+        else waiter.reject(new Error(reply.message));
+        return;
+      }
+      try {
+        if (!reply.ok) throw new Error(reply.message);
+        waiter.resolve(documentText.receive(reply));
+      } catch (error) {
+        documentText.forget();
+        waiter.reject(error instanceof Error ? error : new Error(String(error)));
+      }
     });
     // A worker that dies takes its requests with it; report them as failed rather than hang.
     started.addEventListener("error", (event) => {

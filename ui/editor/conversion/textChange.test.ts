@@ -1,0 +1,23 @@
+import fc from "fast-check";
+import { describe, expect, it } from "vitest";
+import { applyChange, changeBetween } from "./textChange";
+
+describe("a text as a change from the text before", () => {
+  it.each([
+    ["", "", 0, 0, ""],
+    ["", "abc", 0, 0, "abc"],
+    ["abc", "", 0, 0, ""],
+    ["hello world", "hello, world", 5, 6, ","],
+    ["aaaa", "aaa", 3, 0, ""],
+    ["abcabc", "abc", 3, 0, ""],
+    ["x\n\ny", "x\n\nzy", 3, 1, "z"],
+  ])("%j → %j keeps %i at the start and %i at the end", (before, after, keepStart, keepEnd, middle) => {
+    expect(changeBetween(before, after)).toEqual({ keepStart, keepEnd, middle });
+    expect(applyChange(before, changeBetween(before, after))).toBe(after);
+  });
+
+  it("rebuilds any text from any text before it", () => {
+    const text = fc.string({ unit: fc.constantFrom("a", "b", "\n", "é", "😀"), maxLength: 30 });
+    fc.assert(fc.property(text, text, (before, after) => applyChange(before, changeBetween(before, after)) === after));
+  });
+});
