@@ -5,6 +5,7 @@ import { connectEditorDocument, prepareConversions, reconcileCanonicalFromEditor
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { adoptEditorSchema, parseEditorHtml, serializeEditorDoc } from "./schema/editorSchema";
 import { takeParsedDoc } from "./schema/parsedDocCache";
+import { skipScrollPreservationUntilNextFrame } from "./scrollPreservation";
 
 /** What the editor needs to know from, and tell to, the workspace around it. */
 export interface EditorSessionHooks {
@@ -91,6 +92,7 @@ export function advanceDocumentSwitchCounter(): number {
 export function setEditorHtml(html: string): void {
   const current = createVelluxEditor();
   advanceDocumentSwitchCounter();
+  skipScrollPreservationUntilNextFrame(current.view);
   runProgrammaticLoad(() => {
     const parsed = takeParsedDoc(html);
     const doc = parsed && parsed.type.schema === current.schema ? parsed : parseEditorHtml(html);
