@@ -45,6 +45,17 @@ describe("filing documents into tabs", () => {
     expect(ws.editor.getText()).toBe("aedited");
   });
 
+  it("reads the scroll offsets of the tab it leaves, not of the document just loaded", async () => {
+    const ws = (current = tabWorkspace({ files }));
+    await ws.open("/d/a.md");
+    ws.setScroll({ scrollTop: 120, scrollLeft: 3 });
+    const reads = ws.scrollReads();
+    await ws.open("/d/b.md");
+    expect(ws.scrollReads()).toBe(reads + 1);
+    ws.tabs.activateTab(ws.idOf("a.md"));
+    expect(ws.scroll()).toEqual({ scrollTop: 120, scrollLeft: 3 });
+  });
+
   it("Open Recent of an open file only activates its tab", async () => {
     const ws = (current = await threeTabs());
     const reads = ws.host.callsOf("read_text_file").length;

@@ -115,6 +115,10 @@ export interface TabLayer extends TabWalker {
 
 type TabIntent = "new" | "replace" | null;
 
+// A document just loaded is shown from its start. Its offsets are not read from the page, since
+// reading them would lay the whole new document out at once, ahead of its first frame.
+const LOADED_DOCUMENT_OFFSETS: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
+
 export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   const newTabId = deps.newTabId ?? (() => crypto.randomUUID());
   const snapshots = new Map<string, TabSnapshot>();
@@ -138,11 +142,11 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     deps.editor.setDocumentSwitching(switching);
   };
 
-  const liveSnapshot = (): TabSnapshot => ({
+  const liveSnapshot = (offsets: ScrollOffsets = deps.scroll.read()): TabSnapshot => ({
     document: readDocumentFields(),
     editorState: deps.editor.captureState(),
     source: deps.source.capture(),
-    ...deps.scroll.read(),
+    ...offsets,
   });
 
   function storeActiveSnapshot(): void {
@@ -206,7 +210,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     intent = null;
     activeId = target;
     deps.editor.invalidateConversions();
-    const snapshot = liveSnapshot();
+    const snapshot = liveSnapshot(LOADED_DOCUMENT_OFFSETS);
     snapshots.set(target, snapshot);
     const { currentFilePath, isDirty } = snapshot.document;
     publish({ tabs: withFiledTab(state.tabs, tabEntry(target, currentFilePath, isDirty, true)) });

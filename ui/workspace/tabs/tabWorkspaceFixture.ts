@@ -56,6 +56,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   // A question without a scripted answer stays open until the test answers it.
   let pendingAnswer: ((choice: SaveChangesChoice) => void) | null = null;
   let scroll: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
+  let scrollReads = 0;
 
   const requestSaveChanges = (): Promise<SaveChangesChoice> => {
     questions.push({ activePath: documentStore.getState().currentFilePath });
@@ -71,7 +72,10 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     editor: editorTabPort(),
     source,
     scroll: {
-      read: () => scroll,
+      read: () => {
+        scrollReads += 1;
+        return scroll;
+      },
       write: (offsets) => {
         scroll = { scrollTop: offsets.scrollTop, scrollLeft: offsets.scrollLeft };
       },
@@ -107,6 +111,8 @@ export function tabWorkspace(options: FixtureOptions = {}) {
       scroll = next;
     },
     scroll: () => scroll,
+    /** How often the tabs have read the scroll offsets from the page. */
+    scrollReads: () => scrollReads,
     answer(choice: SaveChangesChoice) {
       const resolve = pendingAnswer;
       pendingAnswer = null;
