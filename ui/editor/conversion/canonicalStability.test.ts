@@ -29,14 +29,15 @@ async function expectStable(markdown: string): Promise<void> {
   const opened = await markdownToEditor(markdown);
   const reopened = await markdownToEditor(opened.canonicalMarkdown);
   expect(reopened.canonicalMarkdown, `input ${JSON.stringify(markdown)}`).toBe(opened.canonicalMarkdown);
-  // Empty paragraphs, line breaks at a block's edge, spaces before a line break and white space
-  // around an image's description are not saved, and the line clean-up may change text inside code
+  // Empty paragraphs, line breaks at a block's edge, spaces before a line break or opening a
+  // paragraph and white space around an image's description are not saved, and the line clean-up may change text inside code
   // that sits in a list or quote, and "[X]" in prose; everything else opens again as the same editor
   // content.
   if (!/\[X\]|```|~~~|    |\t/.test(markdown)) {
     const withoutEmpty = (html: string) =>
       html
         .replace(/ +<br>/g, "<br>")
+        .replace(/<p> +/g, "<p>")
         .replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2")
         .replaceAll("<p></p>", "")
         .replace(/ alt="([^"]*)"/g, (_, alt: string) => ` alt="${alt.replace(/\s+/g, " ").trim()}"`);
@@ -45,7 +46,7 @@ async function expectStable(markdown: string): Promise<void> {
 }
 
 describe("canonical form", () => {
-  it.each(["&# \\\n</b>", "![# ]()"])("is stable for the found case %j", async (markdown) => {
+  it.each(["&# \\\n</b>", "![# ]()", "- # \n  #> "])("is stable for the found case %j", async (markdown) => {
     await expectStable(markdown);
   });
 

@@ -98,6 +98,14 @@ describe("editorToMarkdown", () => {
     expect(await editorToMarkdown(html)).toBe(canonical);
   });
 
+  it.each([
+    "<ul><li><p></p><h1>h</h1></li></ul>",
+    "<ol><li><p></p><blockquote><p>q</p></blockquote></li><li><p>b</p></li></ol>",
+    '<ul data-type="taskList"><li data-checked="false" data-type="taskItem"><p></p><h2>x</h2></li></ul>',
+  ])("an item opening with an empty paragraph keeps its other blocks when it opens again: %s", async (html) => {
+    expect((await markdownToEditor(await editorToMarkdown(html))).editorContent).toBe(html);
+  });
+
   it("a table whose cells held blocks opens again as one table with the same cell texts", async () => {
     const html =
       "<table><tbody><tr><th><p>h</p></th><th><p>k</p></th></tr>" +
