@@ -6,7 +6,7 @@ import { parseEditorHtml, serializeEditorDoc, blockHtml } from "../schema/editor
 import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
 import { createInProcessRunner } from "./conversionRunner";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { invalidateConversions, markdownToEditor, reconcileCanonicalFromEditorDoc, setConversionRunner } from "./index";
 
 // Converting block by block must give exactly the text of converting the whole document at once.
 
@@ -44,6 +44,36 @@ describe("block-by-block conversion", () => {
     expect(files.length).toBeGreaterThan(10);
     for (const path of files) await expectSameByBlocks(readFileSync(path, "utf8"));
   }, 120_000);
+
+  it("switching back to the document sent before converts none of its blocks again", () => {
+    const converted: string[] = [];
+    const mirror = createBlockMirror((unit) => {
+      converted.push(unit);
+      return htmlToMarkdown(unit).trimEnd();
+    });
+    const p = (t: string) => `<p>${t}</p>`;
+    const first = [p("a"), p("b"), "<ul><li><p>x</p></li></ul>"];
+    const second = [p("c"), p("b")];
+    const whole = (insert: string[]) => mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert });
+    expect(whole(first)).toBe("a\n\nb\n\n- x\n");
+    expect(whole(second)).toBe("c\n\nb\n");
+    expect(converted).toEqual([...first, p("c")]);
+    expect(whole(first)).toBe("a\n\nb\n\n- x\n");
+    expect(whole(second)).toBe("c\n\nb\n");
+    expect(converted).toHaveLength(4);
+  });
+
+  it("sends a document whole after the editor's document was replaced", async () => {
+    const inProcess = createInProcessRunner();
+    const resets: boolean[] = [];
+    setConversionRunner({ ...inProcess, blocksToMarkdown: (patch) => (resets.push(patch.reset), inProcess.blocksToMarkdown(patch)) });
+    await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>a</p><p>b</p>"));
+    await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>a</p><p>bc</p>"));
+    invalidateConversions();
+    expect(await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>d</p>"))).toBe("d\n");
+    expect(resets).toEqual([true, false, true]);
+    setConversionRunner(createInProcessRunner());
+  });
 
   it("follows edits: inserted, removed and changed blocks", () => {
     const mirror = createBlockMirror();

@@ -45,13 +45,21 @@ function unitMarkdown(unit: string): string {
   return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
 }
 
-/** Canonical Markdown from units, reusing and refreshing the cache of unit Markdown. */
-export function canonicalFromUnits(units: readonly string[], cache: Map<string, string>): { markdown: string; cache: Map<string, string> } {
+/**
+ * Canonical Markdown from units, reusing and refreshing the cache of unit Markdown; `earlier` is
+ * looked up too but not refreshed.
+ */
+export function canonicalFromUnits(
+  units: readonly string[],
+  cache: Map<string, string>,
+  earlier: Map<string, string> = new Map(),
+  convert: (unit: string) => string = unitMarkdown,
+): { markdown: string; cache: Map<string, string> } {
   const next = new Map<string, string>();
   const parts: string[] = [];
   for (const unit of units) {
-    let raw = next.get(unit) ?? cache.get(unit);
-    if (raw === undefined) raw = unitMarkdown(unit);
+    let raw = next.get(unit) ?? cache.get(unit) ?? earlier.get(unit);
+    if (raw === undefined) raw = convert(unit);
     next.set(unit, raw);
     // A block that writes nothing (an empty paragraph) leaves no gap.
     if (raw !== "") parts.push(raw);
@@ -61,15 +69,24 @@ export function canonicalFromUnits(units: readonly string[], cache: Map<string, 
 
 export const OUT_OF_STEP = "The copy of the document being converted is out of step.";
 
-export function createBlockMirror() {
+/** The runner's copy of the edited document; `convert` writes one unit (tests count the calls). */
+export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
   let blocks: string[] = [];
   let cache = new Map<string, string>();
+  // The unit Markdown of the document sent whole before the current one: switching back to it (another
+  // tab) or opening it again reuses it instead of converting every block anew.
+  let earlier = new Map<string, string>();
   return {
     apply(patch: BlockPatch): string {
-      if (patch.reset) blocks = patch.insert.slice();
-      else if (blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
-      else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
-      const result = canonicalFromUnits(conversionUnits(blocks), cache);
+      if (patch.reset) {
+        [cache, earlier] = [earlier, cache];
+        blocks = patch.insert.slice();
+      } else if (blocks.length !== patch.baseCount) {
+        throw new Error(OUT_OF_STEP);
+      } else {
+        blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
+      }
+      const result = canonicalFromUnits(conversionUnits(blocks), cache, earlier, convert);
       cache = result.cache;
       return result.markdown;
     },
@@ -77,6 +94,7 @@ export function createBlockMirror() {
     clear(): void {
       blocks = [];
       cache = new Map();
+      earlier = new Map();
     },
   };
 }
