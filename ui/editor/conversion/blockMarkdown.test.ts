@@ -6,7 +6,7 @@ import { parseEditorHtml, serializeEditorDoc, blockHtml } from "../schema/editor
 import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
 import { createInProcessRunner } from "./conversionRunner";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { invalidateConversions, markdownToEditor, reconcileCanonicalFromEditorDoc, setConversionRunner } from "./index";
+import { markdownToEditor, setConversionRunner } from "./index";
 
 // Converting block by block must give exactly the text of converting the whole document at once.
 
@@ -54,25 +54,20 @@ describe("block-by-block conversion", () => {
     const p = (t: string) => `<p>${t}</p>`;
     const first = [p("a"), p("b"), "<ul><li><p>x</p></li></ul>"];
     const second = [p("c"), p("b")];
-    const whole = (insert: string[]) => mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert });
-    expect(whole(first)).toBe("a\n\nb\n\n- x\n");
-    expect(whole(second)).toBe("c\n\nb\n");
+    let count = 0;
+    // Sent whole, or as an edit that replaces every block.
+    const send = (insert: string[], reset: boolean) => {
+      const text = mirror.apply({ reset, baseCount: count, start: 0, deleteCount: reset ? 0 : count, insert });
+      count = insert.length;
+      return text;
+    };
+    expect(send(first, true)).toBe("a\n\nb\n\n- x\n");
+    expect(send(second, false)).toBe("c\n\nb\n");
     expect(converted).toEqual([...first, p("c")]);
-    expect(whole(first)).toBe("a\n\nb\n\n- x\n");
-    expect(whole(second)).toBe("c\n\nb\n");
+    expect(send(first, false)).toBe("a\n\nb\n\n- x\n");
+    expect(send(second, true)).toBe("c\n\nb\n");
+    expect(send(first, false)).toBe("a\n\nb\n\n- x\n");
     expect(converted).toHaveLength(4);
-  });
-
-  it("sends a document whole after the editor's document was replaced", async () => {
-    const inProcess = createInProcessRunner();
-    const resets: boolean[] = [];
-    setConversionRunner({ ...inProcess, blocksToMarkdown: (patch) => (resets.push(patch.reset), inProcess.blocksToMarkdown(patch)) });
-    await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>a</p><p>b</p>"));
-    await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>a</p><p>bc</p>"));
-    invalidateConversions();
-    expect(await reconcileCanonicalFromEditorDoc(parseEditorHtml("<p>d</p>"))).toBe("d\n");
-    expect(resets).toEqual([true, false, true]);
-    setConversionRunner(createInProcessRunner());
   });
 
   it("follows edits: inserted, removed and changed blocks", () => {

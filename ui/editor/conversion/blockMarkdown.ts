@@ -73,19 +73,17 @@ export const OUT_OF_STEP = "The copy of the document being converted is out of s
 export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
   let blocks: string[] = [];
   let cache = new Map<string, string>();
-  // The unit Markdown of the document sent whole before the current one: switching back to it (another
-  // tab) or opening it again reuses it instead of converting every block anew.
+  // The unit Markdown of the document before the current one: switching back to it (another tab) or
+  // opening it again reuses it instead of converting every block anew. A patch that replaces every
+  // block of a document brings in another document.
   let earlier = new Map<string, string>();
   return {
     apply(patch: BlockPatch): string {
-      if (patch.reset) {
-        [cache, earlier] = [earlier, cache];
-        blocks = patch.insert.slice();
-      } else if (blocks.length !== patch.baseCount) {
-        throw new Error(OUT_OF_STEP);
-      } else {
-        blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
-      }
+      if (!patch.reset && blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
+      const replacesAll = patch.reset || (patch.start === 0 && patch.deleteCount === blocks.length && blocks.length > 1);
+      if (replacesAll) [cache, earlier] = [earlier, cache];
+      if (patch.reset) blocks = patch.insert.slice();
+      else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
       const result = canonicalFromUnits(conversionUnits(blocks), cache, earlier, convert);
       cache = result.cache;
       return result.markdown;

@@ -152,8 +152,6 @@ export function invalidateConversions(): void {
   conversionGeneration += 1;
   requestCounter += 1;
   sourceSwitch = null;
-  // Another document comes in: it is sent whole, so the runner can reuse what it kept of it.
-  mirroredDoc = null;
 }
 
 /** Called by the load flows and New right before they record the new document in the store. */
