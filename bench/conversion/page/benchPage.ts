@@ -8,6 +8,7 @@ import { advanceConversionGeneration, conversionCacheState, invalidateConversion
 import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/editor/editorSession";
 import { TextSelection } from "@tiptap/pm/state";
 import { sampleMarkdown } from "./sampleMarkdown";
+import { applyOffscreenBlockSkipping } from "../../../ui/editor/offscreenBlocks";
 import { createDefaultRunner } from "../../../ui/editor/conversion/conversionRunner";
 import { blockHtml, parseEditorHtml, serializeEditorDoc } from "../../../ui/editor/schema/editorSchema";
 import { rememberParsedDoc } from "../../../ui/editor/schema/parsedDocCache";
@@ -64,6 +65,7 @@ if (variant.includes("nocv")) {
   document.head.append(style);
 }
 if (variant.includes("nospell")) editor.view.dom.setAttribute("spellcheck", "false");
+applyOffscreenBlockSkipping(document.documentElement);
 document.getElementById("editor")!.append(editor.view.dom);
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));

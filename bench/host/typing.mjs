@@ -1,0 +1,88 @@
+// Typing benchmark in the real app's web view: opens generated documents of each size from the
+// command line, then types into the middle of each. Prints, per size, how long a keystroke keeps the
+// page's main thread busy, the time to the next frame, the time until the tab shows the document as
+// Modified after the first keystroke, and until it shows it Saved again after undoing everything.
+// Run through xvfb-run after scripts/build:
+//   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+const root = resolve(import.meta.dirname, "../..");
+const uiRequire = createRequire(join(root, "ui/package.json"));
+const { runnerImport } = await import(uiRequire.resolve("vite"));
+// The app tests' harness finds the program from its own folder, as Vitest gives it.
+globalThis.__dirname = join(root, "ui/e2e/app");
+const { module: harness } = await runnerImport(join(root, "ui/e2e/app/appHarness.ts"));
+const { module: sample } = await runnerImport(join(root, "bench/conversion/page/sampleMarkdown.ts"));
+
+const sizesKb = (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
+const keystrokes = Number(process.argv[3] ?? 10);
+
+const TYPE_SCRIPT = `
+  const [count, intervalMs, done] = arguments;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  const until = async (check) => { while (!check()) await sleep(2); };
+  const dirty = () => document.querySelector(".document-tab-dirty") !== null;
+  (async () => {
+    const editor = document.querySelector(".ProseMirror").editor;
+    const doc = editor.state.doc;
+    let position = -1;
+    doc.descendants((node, pos) => {
+      if (position < 0 && node.isText && pos > doc.content.size / 2) position = pos + 1;
+      return position < 0;
+    });
+    editor.commands.setTextSelection(position);
+    await nextFrame();
+    const busy = [];
+    const frame = [];
+    let modifiedMs = 0;
+    for (let i = 0; i < count; i += 1) {
+      const start = performance.now();
+      editor.view.dispatch(editor.state.tr.insertText("x", editor.state.selection.from));
+      busy.push(performance.now() - start);
+      await nextFrame();
+      frame.push(performance.now() - start);
+      if (i === 0) {
+        await until(dirty);
+        modifiedMs = performance.now() - start;
+      }
+      await sleep(intervalMs);
+    }
+    const undone = performance.now();
+    while (editor.can().undo()) editor.commands.undo();
+    await until(() => !dirty());
+    done({ busy, frame, modifiedMs, savedMs: performance.now() - undone });
+  })().catch((error) => done({ error: String(error) }));
+`;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const folder = mkdtempSync(join(tmpdir(), "vellux-typing-"));
+try {
+  for (const kb of sizesKb) {
+    const path = join(folder, `typing-${kb}kb.md`);
+    writeFileSync(path, sample.sampleMarkdown(kb * 1000));
+    const session = await harness.launchApp({ args: [path] });
+    try {
+      await session.driver.manage().setTimeouts({ script: 600000 });
+      await harness.waitFor(
+        "the document",
+        () => session.run("arguments[0](document.querySelector('.ProseMirror h1') !== null && document.querySelector('.ProseMirror').isContentEditable)"),
+        300000,
+      );
+      const r = await session.run(TYPE_SCRIPT, keystrokes, 120);
+      if (r.error) throw new Error(r.error);
+      console.log(
+        `${String(kb).padStart(6)} KB | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+          `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
+          `Saved again after undoing all ${r.savedMs.toFixed(0)} ms`,
+      );
+    } finally {
+      await session.close();
+    }
+  }
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+}
