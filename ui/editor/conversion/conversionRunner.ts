@@ -86,29 +86,21 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       const reply = event.data;
       const waiter = pending.get(reply.id);
       if (!waiter) return;
-      if (reply.ok && reply.part) {
-        try {
-          waiter.onPart?.(reply.result);
-        } catch (error) {
-          // The reader of the parts failed: the request fails, and its later parts are dropped.
-          pending.delete(reply.id);
-          armWatchdog();
-          waiter.reject(error instanceof Error ? error : new Error(String(error)));
-        }
-        return;
-      }
-      pending.delete(reply.id);
-      armWatchdog();
-      if (waiter.request.op !== "blocksToMarkdown") {
-        if (reply.ok) waiter.resolve(reply.result);
-        else waiter.reject(new Error(reply.message));
-        return;
-      }
+      const isDocumentText = waiter.request.op === "blocksToMarkdown";
       try {
         if (!reply.ok) throw new Error(reply.message);
-        waiter.resolve(documentText.receive(reply));
+        if (reply.part) {
+          waiter.onPart?.(reply.result);
+          return;
+        }
+        pending.delete(reply.id);
+        armWatchdog();
+        waiter.resolve(isDocumentText ? documentText.receive(reply) : reply.result);
       } catch (error) {
-        documentText.forget();
+        // A failed reply, or a part or change that could not be taken: the request fails, and any
+        // later parts of it are dropped.
+        if (pending.delete(reply.id)) armWatchdog();
+        if (isDocumentText) documentText.forget();
         waiter.reject(error instanceof Error ? error : new Error(String(error)));
       }
     });
