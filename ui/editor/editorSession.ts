@@ -2,6 +2,7 @@ import { Editor } from "@tiptap/react";
 import { EditorState, Selection } from "@tiptap/pm/state";
 import { documentStore } from "../workspace/documentStore";
 import { connectEditorDocument, prepareConversions, reconcileCanonicalFromEditorDoc } from "./conversion";
+import { createLazyBlocksPlugin } from "./lazyBlocks/lazyBlocksPlugin";
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { adoptEditorSchema, parseEditorHtml, serializeEditorDoc } from "./schema/editorSchema";
 import { takeParsedDoc } from "./schema/parsedDocCache";
@@ -47,6 +48,8 @@ export function createVelluxEditor(): Editor {
     onUpdate: handleUpdate,
   });
   adoptEditorSchema(editor.schema);
+  // Large documents draw only the blocks near the view.
+  editor.registerPlugin(createLazyBlocksPlugin(editor.schema));
   connectEditorDocument(() => editor?.state.doc ?? null);
   prepareConversions();
   return editor;
@@ -99,7 +102,9 @@ export function setEditorHtml(html: string): void {
     // Replacing the content first lets the editor's listeners see an ordinary update; the fresh state
     // then reuses the same nodes, so the view does not redraw the document a second time.
     const { state } = current.view;
-    current.view.dispatch(state.tr.replaceWith(0, state.doc.content.size, doc.content));
+    // The selection goes to the start here already, as in the fresh state below, so both draw the same blocks.
+    const replace = state.tr.replaceWith(0, state.doc.content.size, doc.content);
+    current.view.dispatch(replace.setSelection(Selection.atStart(replace.doc)));
     const loaded = current.view.state.doc;
     current.view.updateState(
       EditorState.create({ doc: loaded, selection: Selection.atStart(loaded), plugins: current.view.state.plugins }),

@@ -1,0 +1,79 @@
+// A long document in Chromium with real layout: only the blocks near the view are drawn, scrolling
+// draws what comes into view, and editing far from the start is drawn and saved.
+import { describe, expect, it } from "vitest";
+import { useHostedPages, type HostedPage } from "./browserHarness";
+
+const start = useHostedPages();
+
+const editorSelector = ".editor-content .ProseMirror";
+const BLOCKS = 3000;
+const markdown = Array.from({ length: BLOCKS }, (_, i) => (i % 10 === 0 ? `## Part ${i}` : `Paragraph ${i} ${"word ".repeat(i % 40)}`.trim())).join("\n\n") + "\n";
+
+async function openLarge(): Promise<HostedPage> {
+  const hosted = await start({ files: { "/home/u/long.md": markdown } });
+  hosted.host.answerOpenDialog("/home/u/long.md");
+  await hosted.page.getByRole("button", { name: "Open", exact: true }).click();
+  await hosted.page.locator(`${editorSelector} h2`).first().waitFor();
+  return hosted;
+}
+
+/** Texts of the top-level blocks that show in the editor's scroll area, and how many of them are undrawn. */
+function visibleBlocks(hosted: HostedPage) {
+  return hosted.page.evaluate((selector) => {
+    const root = document.querySelector(selector) as HTMLElement;
+    const area = root.closest(".editor-wrapper") as HTMLElement;
+    const box = area.getBoundingClientRect();
+    const shown = Array.from(root.children).filter((block) => {
+      const rect = block.getBoundingClientRect();
+      return rect.bottom > box.top && rect.top < box.bottom;
+    });
+    return {
+      texts: shown.map((block) => block.textContent ?? ""),
+      undrawn: shown.filter((block) => block.classList.contains("undrawn-block")).length,
+      drawn: root.querySelectorAll(":scope > :not(.undrawn-block)").length,
+      all: root.children.length,
+    };
+  }, editorSelector);
+}
+
+function scrollTo(hosted: HostedPage, fraction: number) {
+  return hosted.page.evaluate((part) => {
+    const area = document.querySelector(".editor-wrapper") as HTMLElement;
+    area.scrollTop = (area.scrollHeight - area.clientHeight) * part;
+  }, fraction);
+}
+
+describe("a long document", () => {
+  it("draws only the blocks near the view and draws the others as they are scrolled to", async () => {
+    const hosted = await openLarge();
+    const first = await visibleBlocks(hosted);
+    expect(first.all).toBe(BLOCKS);
+    expect(first.drawn).toBeLessThan(200);
+    expect(first.texts[0]).toBe("Part 0");
+
+    for (const fraction of [0.5, 1, 0.25]) {
+      await scrollTo(hosted, fraction);
+      await expect.poll(async () => (await visibleBlocks(hosted)).undrawn).toBe(0);
+      const shown = await visibleBlocks(hosted);
+      expect(shown.texts.length).toBeGreaterThan(3);
+      expect(shown.drawn).toBeLessThan(200);
+    }
+    await scrollTo(hosted, 1);
+    await expect.poll(async () => (await visibleBlocks(hosted)).texts.at(-1)).toMatch(/^Paragraph 2999/);
+  });
+
+  it("takes typing at the end of the document and saves every block", async () => {
+    const hosted = await openLarge();
+    const { page, host } = hosted;
+    await page.locator(`${editorSelector} h2`).first().click();
+    await page.keyboard.press("Control+End");
+    await page.keyboard.type(" end");
+    await expect.poll(async () => (await visibleBlocks(hosted)).texts.at(-1)).toMatch(/ end$/);
+    await page.keyboard.press("Control+Home");
+    await page.keyboard.type("Start ");
+    await expect.poll(async () => (await visibleBlocks(hosted)).texts[0]).toBe("Start Part 0");
+    await page.keyboard.press("Control+s");
+    const expected = markdown.replace("## Part 0", "## Start Part 0").replace(/\n$/, " end\n");
+    await expect.poll(() => host.readFile("/home/u/long.md"), { timeout: 20_000 }).toBe(expected);
+  });
+});

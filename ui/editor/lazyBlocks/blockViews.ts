@@ -1,0 +1,74 @@
+import { DOMSerializer, type Node as ProseMirrorNode } from "@tiptap/pm/model";
+import type { Decoration, DecorationSource, EditorView, NodeView } from "@tiptap/pm/view";
+
+// The two ways a top-level block is shown. A drawn block is its ordinary DOM; in a document drawn in
+// part it is kept only while its decorations say it is drawn. An undrawn block is an empty box of about
+// its height that ProseMirror treats as a leaf (no content DOM, nothing inside it to edit or observe).
+
+export const UNDRAWN_BLOCK_CLASS = "undrawn-block";
+/** The spec flag of the node decoration that marks a top-level block as drawn. */
+export const DRAWN_SPEC_KEY = "drawnBlock";
+
+export function isMarkedDrawn(decorations: readonly Decoration[]): boolean {
+  return decorations.some((decoration) => (decoration.spec as Record<string, unknown>)[DRAWN_SPEC_KEY] === true);
+}
+
+export class DrawnBlockView implements NodeView {
+  readonly dom: HTMLElement;
+  readonly contentDOM: HTMLElement | null;
+  private block: ProseMirrorNode;
+
+  constructor(
+    block: ProseMirrorNode,
+    private readonly drawsInPart: () => boolean,
+  ) {
+    this.block = block;
+    const toDOM = block.type.spec.toDOM;
+    if (!toDOM) throw new Error(`The block type ${block.type.name} cannot be drawn.`);
+    const rendered = DOMSerializer.renderSpec(document, toDOM(block));
+    this.dom = rendered.dom as HTMLElement;
+    this.contentDOM = (rendered.contentDOM as HTMLElement | undefined) ?? null;
+  }
+
+  update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {
+    if (!block.sameMarkup(this.block) || (this.drawsInPart() && !isMarkedDrawn(decorations))) return false;
+    this.block = block;
+    return true;
+  }
+}
+
+export class UndrawnBlockView implements NodeView {
+  readonly dom: HTMLElement;
+  private block: ProseMirrorNode;
+
+  constructor(
+    block: ProseMirrorNode,
+    height: number,
+    private readonly stillUndrawn: () => boolean,
+  ) {
+    this.block = block;
+    this.dom = document.createElement("div");
+    this.dom.className = UNDRAWN_BLOCK_CLASS;
+    this.dom.contentEditable = "false";
+    this.dom.style.height = `${Math.round(height)}px`;
+  }
+
+  update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {
+    if (block.type !== this.block.type || isMarkedDrawn(decorations) || !this.stillUndrawn()) return false;
+    this.block = block;
+    return true;
+  }
+
+  ignoreMutation(): boolean {
+    return true;
+  }
+}
+
+/** Same signature as ProseMirror's node view constructors; answers null for "draw as usual". */
+export type BlockViewFactory = (
+  node: ProseMirrorNode,
+  view: EditorView,
+  getPos: () => number | undefined,
+  decorations: readonly Decoration[],
+  innerDecorations: DecorationSource,
+) => NodeView | null;

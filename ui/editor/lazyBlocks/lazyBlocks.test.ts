@@ -1,0 +1,128 @@
+import type { Editor } from "@tiptap/react";
+import { TextSelection } from "@tiptap/pm/state";
+import { beforeAll, describe, expect, it } from "vitest";
+import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../editorSession";
+import { rememberBlockHeight } from "./blockHeights";
+import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
+import { DRAW_IN_PART_FROM } from "./blockWindow";
+import { drawnWindowOf, setDrawnWindow } from "./lazyBlocksState";
+
+let editor: Editor;
+
+beforeAll(() => {
+  const emptyRect = () => new DOMRect(0, 0, 0, 0);
+  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
+  Range.prototype.getBoundingClientRect = emptyRect;
+  Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
+  document.elementFromPoint = () => null;
+  editor = createVelluxEditor();
+  document.body.append(editor.view.dom);
+});
+
+const paragraphs = (count: number, word = "block") =>
+  Array.from({ length: count }, (_, i) => `<p>${word} ${i}</p>`).join("");
+
+function blockElements(): HTMLElement[] {
+  return Array.from(editor.view.dom.children) as HTMLElement[];
+}
+
+/** Indices of the top-level blocks drawn with their content. */
+function drawnIndices(): number[] {
+  return blockElements().flatMap((element, index) => (element.classList.contains(UNDRAWN_BLOCK_CLASS) ? [] : [index]));
+}
+
+function selectInBlock(index: number): void {
+  const { doc } = editor.state;
+  let pos = 0;
+  for (let i = 0; i < index; i += 1) pos += doc.child(i).nodeSize;
+  editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(doc, pos + 1)));
+}
+
+describe("a large document is drawn in part", () => {
+  it("draws the first blocks and keeps one box per block, while the document stays whole", () => {
+    setEditorHtml(paragraphs(1000));
+    const elements = blockElements();
+    expect(elements).toHaveLength(1000);
+    const drawn = drawnIndices();
+    expect(drawn[0]).toBe(0);
+    expect(drawn.length).toBeLessThan(100);
+    expect(elements[0].textContent).toBe("block 0");
+    expect(elements[900].textContent).toBe("");
+    expect(getEditorHtml()).toContain("<p>block 900</p>");
+    expect(editor.getText()).toContain("block 999");
+  });
+
+  it("moves the window to the blocks asked for and keeps the selection's block drawn", () => {
+    setEditorHtml(paragraphs(1000));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 520 }));
+    expect(drawnIndices()).toEqual([0, ...Array.from({ length: 21 }, (_, i) => 500 + i)]);
+    expect(blockElements()[510].textContent).toBe("block 510");
+    expect(drawnWindowOf(editor.state)).toEqual({ first: 500, last: 520 });
+  });
+
+  it("draws the block the selection moves to, and typing there shows and undoes as usual", () => {
+    setEditorHtml(paragraphs(1000));
+    selectInBlock(900);
+    expect(drawnIndices()).toContain(900);
+    editor.commands.insertContent("typed ");
+    expect(blockElements()[900].textContent).toBe("typed block 900");
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 300, last: 310 }));
+    editor.commands.undo();
+    expect(blockElements()[900].textContent).toBe("block 900");
+    expect(editor.state.doc.child(900).textContent).toBe("block 900");
+  });
+
+  it("draws both halves of a block split by Enter and blocks pasted into the window", () => {
+    setEditorHtml(paragraphs(1000));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 30 }));
+    selectInBlock(10);
+    editor.commands.setTextSelection(editor.state.selection.from + 3);
+    editor.commands.splitBlock();
+    expect(blockElements()[10].textContent).toBe("blo");
+    expect(blockElements()[11].textContent).toBe("ck 10");
+    editor.commands.insertContent("<p>pasted one</p><p>pasted two</p><p>pasted three</p>");
+    const texts = blockElements().map((element) => element.textContent);
+    for (const text of ["pasted one", "pasted two", "pasted three", "block 20"]) expect(texts).toContain(text);
+    expect(blockElements()).toHaveLength(editor.state.doc.childCount);
+  });
+
+  it("draws nested blocks of a drawn block as usual", () => {
+    setEditorHtml(`<ul><li><p>item one</p><ul><li><p>inner</p></li></ul></li></ul>${paragraphs(999)}`);
+    const list = blockElements()[0];
+    expect(list.tagName).toBe("UL");
+    expect(list.querySelector("li > p")?.textContent).toBe("item one");
+    expect(list.querySelector("li li p")?.textContent).toBe("inner");
+  });
+
+  it("sizes an undrawn block by the height it had when drawn", () => {
+    setEditorHtml(paragraphs(1000));
+    rememberBlockHeight(editor.state.doc.child(700), 123);
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 690, last: 710 }));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 10 }));
+    expect(blockElements()[700].classList.contains(UNDRAWN_BLOCK_CLASS)).toBe(true);
+    expect(blockElements()[700].style.height).toBe("123px");
+  });
+
+  it("draws everything in small documents, and again once a large one shrinks", () => {
+    setEditorHtml(paragraphs(DRAW_IN_PART_FROM - 1, "small"));
+    expect(drawnIndices()).toHaveLength(DRAW_IN_PART_FROM - 1);
+    setEditorHtml(paragraphs(1000));
+    expect(drawnIndices().length).toBeLessThan(100);
+    const { doc } = editor.state;
+    let end = 0;
+    for (let i = 0; i < 100; i += 1) end += doc.child(i).nodeSize;
+    editor.view.dispatch(editor.state.tr.delete(end, doc.content.size));
+    expect(drawnIndices()).toHaveLength(100);
+    expect(blockElements()[99].textContent).toBe("block 99");
+  });
+
+  it("draws every block of a small document's state put back while a large one is shown", async () => {
+    setEditorHtml(paragraphs(DRAW_IN_PART_FROM - 1));
+    const small = editor.state;
+    setEditorHtml(paragraphs(1000));
+    editor.view.updateState(small);
+    await Promise.resolve();
+    expect(drawnIndices()).toHaveLength(DRAW_IN_PART_FROM - 1);
+    expect(blockElements()[300].textContent).toBe("block 300");
+  });
+});

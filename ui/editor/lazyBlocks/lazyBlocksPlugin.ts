@@ -1,0 +1,158 @@
+import type { Schema } from "@tiptap/pm/model";
+import { type EditorState, Plugin, Selection, TextSelection, type Transaction } from "@tiptap/pm/state";
+import { ReplaceStep } from "@tiptap/pm/transform";
+import { Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
+import { blockHeight } from "./blockHeights";
+import { blockIndexAt, blockSpan, isBlockStart } from "./blockPositions";
+import { DRAWN_SPEC_KEY, DrawnBlockView, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
+import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
+import { DrawnWindowKeeper, textMetricsOf } from "./drawnWindowKeeper";
+import { asksToRedrawEveryBlock, drawnWindowOf, type LazyBlocksState, lazyBlocksKey } from "./lazyBlocksState";
+
+// A document with many top-level blocks is drawn in part: the blocks near the view (the window) and the
+// blocks holding the selection are drawn as usual; every other top-level block is an empty box of about
+// its height. Node decorations mark the drawn blocks, so moving the window redraws only the blocks that
+// enter or leave it. The document itself, and everything read from it (saving, copying, searching),
+// is untouched.
+
+const ALL_DRAWN: LazyBlocksState = { inPart: false, window: null, decorations: DecorationSet.empty };
+
+export function createLazyBlocksPlugin(schema: Schema): Plugin<LazyBlocksState> {
+  return new Plugin<LazyBlocksState>({
+    key: lazyBlocksKey,
+    state: {
+      init: (_config, state) => (drawsInPart(state.doc.childCount, false) ? stateFor(state, null, null) : ALL_DRAWN),
+      apply: (tr, previous, _oldState, state) => nextState(tr, previous, state),
+    },
+    props: {
+      decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
+      nodeViews: blockViewConstructors(schema),
+      handleKeyDown: (view, event) => {
+        if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
+        const selection = documentEndSelection(view.state, event);
+        if (!selection) return false;
+        view.dispatch(view.state.tr.setSelection(selection).scrollIntoView());
+        return true;
+      },
+    },
+    view: (view) => new DrawnWindowKeeper(view),
+  });
+}
+
+function nextState(tr: Transaction, previous: LazyBlocksState, state: EditorState): LazyBlocksState {
+  const fresh = replacesEverything(tr);
+  const inPart = tr.docChanged ? drawsInPart(state.doc.childCount, previous.inPart && !fresh) : previous.inPart;
+  if (!inPart) {
+    if (previous.inPart || asksToRedrawEveryBlock(tr)) return everyBlockMarkedDrawn(state);
+    return previous.decorations === DecorationSet.empty ? previous : ALL_DRAWN;
+  }
+  if (!previous.window || fresh) return stateFor(state, null, null);
+  const requested = asksToRedrawEveryBlock(tr) ? undefined : (tr.getMeta(lazyBlocksKey) as BlockRange | undefined);
+  if (requested) return stateFor(state, requested, previous.decorations);
+  if (!tr.docChanged) {
+    return selectionBlocksDrawn(previous, state) ? previous : stateFor(state, drawnWindowOf(state), previous.decorations);
+  }
+  const from = tr.mapping.map(previous.window.from, 1);
+  const to = tr.mapping.map(previous.window.to, -1);
+  const window = to > from ? { first: blockIndexAt(state.doc, from), last: blockIndexAt(state.doc, to - 1) } : null;
+  return stateFor(state, window, previous.decorations.map(tr.mapping, state.doc));
+}
+
+/** A transaction that puts a new document in place of the old one (loading a document). */
+function replacesEverything(tr: Transaction): boolean {
+  const [step] = tr.steps;
+  if (tr.steps.length !== 1 || !(step instanceof ReplaceStep)) return false;
+  return step.from === 0 && step.to === tr.before.content.size;
+}
+
+/**
+ * Undrawn blocks that stay in the document keep their boxes unless something about them changes, so
+ * leaving the drawing in part marks every block once: each box is asked to update and is drawn again.
+ */
+function everyBlockMarkedDrawn(state: EditorState): LazyBlocksState {
+  const decorations: Decoration[] = [];
+  state.doc.forEach((block, offset) => {
+    decorations.push(Decoration.node(offset, offset + block.nodeSize, {}, { [DRAWN_SPEC_KEY]: true }));
+  });
+  return { inPart: false, window: null, decorations: DecorationSet.create(state.doc, decorations) };
+}
+
+/**
+ * Ctrl+Home and Ctrl+End (with Shift, extending the selection). The browser would move the caret to
+ * the first or last element of the page, which in a document drawn in part is usually an undrawn box.
+ */
+function documentEndSelection(state: EditorState, event: KeyboardEvent): Selection | null {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey || (event.key !== "Home" && event.key !== "End")) return null;
+  const target = event.key === "Home" ? Selection.atStart(state.doc) : Selection.atEnd(state.doc);
+  return event.shiftKey ? TextSelection.between(state.selection.$anchor, target.$head) : target;
+}
+
+function selectionBlocks(state: EditorState): number[] {
+  const { from, to } = state.selection;
+  const first = blockIndexAt(state.doc, from);
+  const last = blockIndexAt(state.doc, to);
+  return first === last ? [first] : [first, last];
+}
+
+function selectionBlocksDrawn(current: LazyBlocksState, state: EditorState): boolean {
+  return selectionBlocks(state).every((index) => {
+    const span = blockSpan(state.doc, index, index);
+    return current.decorations.find(span.from, span.to, isDrawnSpec).some((d) => d.from === span.from && d.to === span.to);
+  });
+}
+
+function isDrawnSpec(spec: Record<string, unknown>): boolean {
+  return spec[DRAWN_SPEC_KEY] === true;
+}
+
+/**
+ * The state drawing `window` (or a first window from the selection on) and the selection's blocks.
+ * `reuse`, the previous decorations mapped to this document, is kept when it already marks exactly
+ * these blocks, so typing inside the window builds no new decorations.
+ */
+function stateFor(state: EditorState, window: BlockRange | null, reuse: DecorationSet | null): LazyBlocksState {
+  const { doc } = state;
+  const selected = selectionBlocks(state);
+  let range = window ?? initialWindow(selected[0], doc.childCount);
+  if (range.last - range.first + 1 > MAX_WINDOW_BLOCKS) range = initialWindow(selected[0], doc.childCount);
+  const indices: number[] = [];
+  for (const index of selected) if (index < range.first) indices.push(index);
+  for (let index = range.first; index <= range.last; index += 1) indices.push(index);
+  for (const index of selected) if (index > range.last && !indices.includes(index)) indices.push(index);
+  const spans = indices.map((index) => blockSpan(doc, index, index));
+  const windowSpan = blockSpan(doc, range.first, range.last);
+  if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
+  const decorations = DecorationSet.create(
+    doc,
+    spans.map(({ from, to }) => Decoration.node(from, to, {}, { [DRAWN_SPEC_KEY]: true })),
+  );
+  return { inPart: true, window: windowSpan, decorations };
+}
+
+function marksExactly(decorations: DecorationSet, spans: readonly { from: number; to: number }[]): boolean {
+  const marked = decorations.find(undefined, undefined, isDrawnSpec).sort((a, b) => a.from - b.from);
+  return marked.length === spans.length && marked.every((d, i) => d.from === spans[i].from && d.to === spans[i].to);
+}
+
+/**
+ * Node views for every block type. Every top-level block is either drawn (marked drawn, or the
+ * document is drawn whole) or an undrawn box; a drawn view gives itself up once its block should be a
+ * box, which ProseMirror's own views, reused for any block of the same type, would not. Blocks inside
+ * drawn blocks are ProseMirror's own. Types with a node view of their own keep it: the editor's node
+ * views come before the plug-ins'.
+ */
+function blockViewConstructors(schema: Schema): Record<string, NodeViewConstructor> {
+  const constructors: Record<string, NodeViewConstructor> = {};
+  for (const type of Object.values(schema.nodes)) {
+    if (!type.isBlock || type.name === schema.topNodeType.name) continue;
+    constructors[type.name] = ((node, view, getPos, decorations) => {
+      const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
+      if (isMarkedDrawn(decorations)) return new DrawnBlockView(node, inPart);
+      const pos = getPos();
+      if (pos === undefined || !isBlockStart(view.state.doc, pos)) return null;
+      if (!inPart()) return new DrawnBlockView(node, inPart);
+      return new UndrawnBlockView(node, blockHeight(node, textMetricsOf(view)), inPart);
+    }) as NodeViewConstructor;
+  }
+  return constructors;
+}
