@@ -1,7 +1,8 @@
-// Typing benchmark in the real app's web view: opens generated documents of each size from the
-// command line, then types into the middle of each. Prints, per size, how long a keystroke keeps the
-// page's main thread busy, the time to the next frame, the time until the tab shows the document as
-// Modified after the first keystroke, and until it shows it Saved again after undoing everything.
+// Opening and typing benchmark in the real app's web view: opens generated documents of each size
+// (dropped on the window, as from a file manager), then types into the middle of each. Prints, per
+// size, the time from the drop to the document's first frame, how long a keystroke keeps the page's
+// main thread busy, the time to the next frame, the time until the tab shows the document as Modified
+// after the first keystroke, and until it shows it Saved again after undoing everything.
 // Run through xvfb-run after scripts/build:
 //   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -19,6 +20,24 @@ const { module: sample } = await runnerImport(join(root, "bench/conversion/page/
 
 const sizesKb = (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
 const keystrokes = Number(process.argv[3] ?? 10);
+
+const OPEN_SCRIPT = `
+  const [path, done] = arguments;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  const shown = () => {
+    const editor = document.querySelector(".ProseMirror");
+    return editor !== null && editor.querySelector("h1") !== null && editor.isContentEditable;
+  };
+  (async () => {
+    const start = performance.now();
+    const payload = { type: "drop", paths: [path], position: { x: 100, y: 100 } };
+    document.dispatchEvent(new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: "drag-drop", payload }) }));
+    while (!shown()) await sleep(2);
+    await nextFrame();
+    done({ openMs: performance.now() - start });
+  })().catch((error) => done({ error: String(error) }));
+`;
 
 const TYPE_SCRIPT = `
   const [count, intervalMs, done] = arguments;
@@ -64,18 +83,16 @@ try {
   for (const kb of sizesKb) {
     const path = join(folder, `typing-${kb}kb.md`);
     writeFileSync(path, sample.sampleMarkdown(kb * 1000));
-    const session = await harness.launchApp({ args: [path] });
+    const session = await harness.launchApp();
     try {
       await session.driver.manage().setTimeouts({ script: 600000 });
-      await harness.waitFor(
-        "the document",
-        () => session.run("arguments[0](document.querySelector('.ProseMirror h1') !== null && document.querySelector('.ProseMirror').isContentEditable)"),
-        300000,
-      );
+      await harness.waitFor("the start screen", () => session.run("arguments[0](document.querySelector('.empty-state-panel') !== null)"), 60000);
+      const opened = await session.run(OPEN_SCRIPT, path);
+      if (opened.error) throw new Error(opened.error);
       const r = await session.run(TYPE_SCRIPT, keystrokes, 120);
       if (r.error) throw new Error(r.error);
       console.log(
-        `${String(kb).padStart(6)} KB | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+        `${String(kb).padStart(6)} KB | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
           `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
           `Saved again after undoing all ${r.savedMs.toFixed(0)} ms`,
       );
