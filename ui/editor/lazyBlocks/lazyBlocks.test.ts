@@ -1,6 +1,6 @@
 import type { Editor } from "@tiptap/react";
 import { TextSelection } from "@tiptap/pm/state";
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../editorSession";
 import { rememberBlockHeight } from "./blockHeights";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
@@ -17,6 +17,12 @@ beforeAll(() => {
   document.elementFromPoint = () => null;
   editor = createVelluxEditor();
   document.body.append(editor.view.dom);
+});
+
+// Focusing the editor leaves a 20 ms selection check behind; it must run before the page goes away.
+afterAll(async () => {
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  editor.destroy();
 });
 
 const paragraphs = (count: number, word = "block") =>
