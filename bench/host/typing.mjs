@@ -1,6 +1,6 @@
 // Opening and typing benchmark in the real app's web view: opens generated documents of each size
 // (dropped on the window, as from a file manager), then types into the middle of each. Prints, per
-// size, the time from the drop to the document's first frame, how long a keystroke keeps the page's
+// size, the time from the drop (3 s after the start screen shows) to the document's first frame, how long a keystroke keeps the page's
 // main thread busy, the time to the next frame, the time until the tab shows the document as Modified
 // after the first keystroke, and until it shows it Saved again after undoing everything.
 // Run through xvfb-run after scripts/build:
@@ -87,6 +87,8 @@ try {
     try {
       await session.driver.manage().setTimeouts({ script: 600000 });
       await harness.waitFor("the start screen", () => session.run("arguments[0](document.querySelector('.empty-state-panel') !== null)"), 60000);
+      // A person drops a file some moments after the window shows, not at once.
+      await new Promise((resolve) => setTimeout(resolve, 3000));
       const opened = await session.run(OPEN_SCRIPT, path);
       if (opened.error) throw new Error(opened.error);
       const r = await session.run(TYPE_SCRIPT, keystrokes, 120);

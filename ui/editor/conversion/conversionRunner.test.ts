@@ -56,6 +56,18 @@ describe("worker runner", () => {
     expect(await second).toBe("b\n");
   });
 
+  it("starts its worker when asked to get ready, and only once", async () => {
+    const runner = createWorkerRunner(startFake);
+    expect(FakeWorker.started).toHaveLength(0);
+    runner.prepare?.();
+    runner.prepare?.();
+    expect(FakeWorker.started).toHaveLength(1);
+    const html = runner.markdownToHtml("*a*");
+    FakeWorker.started[0].answerNext();
+    expect(await html).toBe("<p><em>a</em></p>");
+    expect(FakeWorker.started).toHaveLength(1);
+  });
+
   it("takes a document's Markdown after the first as a change from the text before", async () => {
     const runner = createWorkerRunner(startFake);
     const p = (t: string) => `<p>${t}</p>`;

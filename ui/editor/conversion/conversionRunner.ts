@@ -15,6 +15,8 @@ export interface ConversionRunner {
   htmlToMarkdown(editorHtml: string): Promise<string>;
   /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
   blocksToMarkdown(patch: BlockPatch): Promise<string>;
+  /** Gets ready ahead of the first request (a worker starts and warms up). */
+  prepare?(): void;
 }
 
 /**
@@ -125,6 +127,9 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     markdownToHtml: (text, onPart) => call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
+    prepare: () => {
+      ensureWorker();
+    },
   };
 }
 

@@ -2,6 +2,7 @@
 import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest, type ConversionRequest } from "./conversionProtocol";
 import { createDocumentTextSender } from "./textChange";
+import { topLevelBlocksOf, warmUpTexts } from "./warmUp";
 
 // The text pipelines off the page's main thread. Requests are answered in the order they come; the
 // block mirror is this worker's copy of the document being edited.
@@ -9,12 +10,25 @@ const scope = self as unknown as DedicatedWorkerGlobalScope;
 const mirror = createBlockMirror();
 const asChange = createDocumentTextSender();
 
-// Runs both pipelines once on a small text while the page starts, so the first file opened does not
-// also pay for compiling them.
-answerConversionRequest({ id: 0, op: "markdownToHtml", text: "# a\n\n- *b* [c](d)\n\n| e |\n| - |\n| f |\n" }, createBlockMirror());
-answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: "<h1>a</h1><ul><li><p><em>b</em></p></li></ul>" }, createBlockMirror());
+// Until the first request, the worker runs the pipelines over warm-up texts, one short step at a
+// time, so the first file opened does not also pay for compiling and optimising them.
+const warmUps = warmUpTexts();
+let warming = true;
+function warmUpStep(): void {
+  const text = warmUps.shift();
+  if (!warming || text === undefined) return;
+  const html = answerConversionRequest({ id: 0, op: "markdownToHtml", text, inParts: true }, mirror);
+  if (html.ok) {
+    answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: html.result }, mirror);
+    const insert = topLevelBlocksOf(html.result);
+    answerConversionRequest({ id: 0, op: "blocksToMarkdown", patch: { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert } }, createBlockMirror());
+  }
+  setTimeout(warmUpStep, 0);
+}
+setTimeout(warmUpStep, 0);
 
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
+  warming = false;
   const request = event.data;
   scope.postMessage(asChange(request, answerConversionRequest(request, mirror, (part) => scope.postMessage(part))));
 });

@@ -6,6 +6,7 @@ import { rememberParsedDoc } from "../schema/parsedDocCache";
 import { createDefaultRunner, type ConversionRunner } from "./conversionRunner";
 import { createDerivationQueue } from "./derivationQueue";
 import { normalizeMarkdown } from "./normalizeMarkdown";
+import { warmUpTexts } from "./warmUp";
 
 export { normalizeMarkdown };
 
@@ -87,9 +88,25 @@ function createDerivations() {
 
 let derivations = createDerivations();
 
-/** Starts the conversion worker ahead of the first file, so opening does not wait for it to load. */
+/**
+ * Starts the conversion worker ahead of the first file, so opening does not wait for it to load, and
+ * once the page is idle reads a warm-up text into the editor's blocks, so the page's part of the
+ * first opening is compiled too. Nothing of it is kept.
+ */
 export function prepareConversions(): void {
-  activeRunner();
+  const prepared = activeRunner();
+  if (!prepared.prepare) return;
+  prepared.prepare();
+  // After the worker's own warm-up, which a request would cut short.
+  setTimeout(() => {
+    const [text] = warmUpTexts(1, 12);
+    prepared
+      .markdownToHtml(text)
+      .then((html) => {
+        for (const block of parseEditorBlocks(html)) blockHtml(block);
+      })
+      .catch(() => {});
+  }, 2000);
 }
 
 /** Replaces where the pipelines run (tests, benchmarks). */
