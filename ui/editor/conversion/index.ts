@@ -88,6 +88,8 @@ function createDerivations() {
 
 let derivations = createDerivations();
 
+let documentsOpened = 0;
+
 /**
  * Starts the conversion worker ahead of the first file, so opening does not wait for it to load, and
  * once the page is idle reads a warm-up text into the editor's blocks, so the page's part of the
@@ -99,6 +101,8 @@ export function prepareConversions(): void {
   prepared.prepare();
   // After the worker's own warm-up, which a request would cut short.
   setTimeout(() => {
+    // A document opened meanwhile has done the warming, and must not wait behind it.
+    if (documentsOpened > 0) return;
     const [text] = warmUpTexts(1, 12);
     prepared
       .markdownToHtml(text)
@@ -128,6 +132,7 @@ export function connectEditorDocument(read: () => ProseMirrorNode | null): void 
  * writing the rest, and the document's first Markdown also leaves the runner ready for the first edit.
  */
 export async function markdownToEditor(markdown: string): Promise<EditorConversion> {
+  documentsOpened += 1;
   const blocks: ProseMirrorNode[] = [];
   const readPart = (html: string) => {
     for (const block of parseEditorBlocks(html)) {
