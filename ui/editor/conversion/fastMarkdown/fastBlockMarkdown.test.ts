@@ -80,6 +80,18 @@ describe("the direct Markdown writing of plain units", () => {
     }
   });
 
+  it("writes runs of adjacent lists as the pipeline does, markers alternating where the kind repeats", () => {
+    const LISTS = [
+      "<ul><li><p>a</p></li><li><p>b</p></li></ul>",
+      '<ul data-type="taskList"><li data-checked="true" data-type="taskItem"><p>t</p></li><li data-checked="false" data-type="taskItem"><p>u</p></li></ul>',
+      "<ol><li><p>x</p></li><li><p>y</p></li></ol>",
+      '<ol start="3"><li><p>z</p></li></ol>',
+    ];
+    const runs = LISTS.flatMap((a) => LISTS.flatMap((b) => [a + b, ...LISTS.map((c) => a + b + c)]));
+    for (const run of runs) expect(fastBlockMarkdown(run), run).toBe(htmlToRawMarkdown(run));
+    expect(fastBlockMarkdown(LISTS[0] + LISTS[1] + LISTS[0])).toBe("- a\n\n- b\n\n* [x] t\n\n* [ ] u\n\n- a\n\n- b\n");
+  });
+
   it.each([
     ["<p>a <strong>b</strong> c</p>", "a **b** c\n"],
     ["<p>a_b</p>", null],

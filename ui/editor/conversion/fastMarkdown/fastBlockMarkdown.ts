@@ -1,7 +1,7 @@
-// The Markdown of one unit of editor HTML (a top-level block, or a list), written directly for the
-// plain forms that make up most documents: paragraphs and headings of ordinary text with emphasis,
-// strong text, code and simple links; single-paragraph quotes; simple lists and task lists; fenced
-// code; tables of such text. The result is exactly what the full HTML → Markdown pipeline writes;
+// The Markdown of one unit of editor HTML (a top-level block, or a run of adjacent lists), written
+// directly for the plain forms that make up most documents: paragraphs and headings of ordinary text
+// with emphasis, strong text, code and simple links; single-paragraph quotes; simple lists and task
+// lists; fenced code; tables of such text. The result is exactly what the full HTML → Markdown pipeline writes;
 // anything outside these forms answers null and goes through that pipeline.
 
 interface HtmlElement {
@@ -132,19 +132,24 @@ function singleParagraph(node: HtmlElement): string {
   return blockInline(paragraph.children);
 }
 
-function list(node: HtmlElement): string {
+/**
+ * `otherMarker`: the list follows another list that used this list's usual marker, so the serialiser
+ * writes it with the other one ("*" for "-", ")" for "."), or the two would read back as one list.
+ */
+function list(node: HtmlElement, otherMarker = false): string {
   const isTaskList = node.attrs["data-type"] === "taskList";
   if (node.tag === "ol" && (isTaskList || (node.attrs.start !== undefined && !/^[1-9]\d{0,5}$/.test(node.attrs.start)))) notPlain();
   const start = node.tag === "ol" && node.attrs.start !== undefined ? Number(node.attrs.start) : 1;
+  const bullet = otherMarker ? "*" : "-";
   const items = elements(node).map((item, index) => {
     if (item.tag !== "li") notPlain();
     const text = singleParagraph(item);
     if (isTaskList) {
       if (item.attrs["data-type"] !== "taskItem") notPlain();
-      return `- [${item.attrs["data-checked"] === "true" ? "x" : " "}] ${text}`;
+      return `${bullet} [${item.attrs["data-checked"] === "true" ? "x" : " "}] ${text}`;
     }
     if (item.attrs["data-type"] !== undefined) notPlain();
-    return node.tag === "ol" ? `${start + index}. ${text}` : `- ${text}`;
+    return node.tag === "ol" ? `${start + index}${otherMarker ? ")" : "."} ${text}` : `${bullet} ${text}`;
   });
   if (items.length === 0) notPlain();
   return items.join("\n\n") + "\n";
@@ -206,12 +211,30 @@ function block(node: HtmlElement): string {
   }
 }
 
+/**
+ * A run of adjacent lists, joined by an empty line. A list whose usual marker is the one the list
+ * before it was written with takes the other marker; a list of the other kind keeps its own.
+ */
+function listRun(lists: readonly HtmlNode[]): string {
+  let lastMarker: string | null = null;
+  const written = lists.map((node) => {
+    if (typeof node === "string" || (node.tag !== "ul" && node.tag !== "ol")) return notPlain();
+    const usual = node.tag === "ol" ? "." : "-";
+    const other = usual === lastMarker;
+    lastMarker = other ? (usual === "." ? ")" : "*") : usual;
+    return list(node, other);
+  });
+  return written.join("\n");
+}
+
 /** The raw Markdown of one conversion unit when it is one of the plain forms, else null. */
 export function fastBlockMarkdown(unitHtml: string): string | null {
   const root = parseEditorHtml(unitHtml);
-  if (!root || root.children.length !== 1 || typeof root.children[0] === "string") return null;
+  if (!root || root.children.length === 0) return null;
   try {
-    return block(root.children[0]);
+    if (root.children.length > 1) return listRun(root.children);
+    const [only] = root.children;
+    return typeof only === "string" ? null : block(only);
   } catch (error) {
     if (error instanceof NotPlain) return null;
     throw error;
