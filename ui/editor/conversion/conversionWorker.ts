@@ -25,7 +25,8 @@ function warmUpStep(): void {
   }
   setTimeout(warmUpStep, 0);
 }
-setTimeout(warmUpStep, 0);
+// A request sent as the page starts (a file named on the command line) goes first.
+setTimeout(warmUpStep, 250);
 
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
   warming = false;
