@@ -17,11 +17,13 @@ let warming = true;
 function warmUpStep(): void {
   const text = warmUps.shift();
   if (!warming || text === undefined) return;
-  const html = answerConversionRequest({ id: 0, op: "markdownToHtml", text, inParts: true }, mirror);
+  // A copy of its own: the document's copy stays untouched.
+  const scratch = createBlockMirror();
+  const html = answerConversionRequest({ id: 0, op: "markdownToHtml", text, inParts: true }, scratch);
   if (html.ok) {
-    answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: html.result }, mirror);
+    answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: html.result }, scratch);
     const insert = topLevelBlocksOf(html.result);
-    answerConversionRequest({ id: 0, op: "blocksToMarkdown", patch: { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert } }, createBlockMirror());
+    answerConversionRequest({ id: 0, op: "blocksToMarkdown", patch: { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert } }, scratch);
   }
   setTimeout(warmUpStep, 0);
 }

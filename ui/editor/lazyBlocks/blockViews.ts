@@ -1,5 +1,5 @@
 import { DOMSerializer, type Node as ProseMirrorNode } from "@tiptap/pm/model";
-import type { Decoration, DecorationSource, EditorView, NodeView } from "@tiptap/pm/view";
+import { Decoration, type DecorationSource, type EditorView, type NodeView } from "@tiptap/pm/view";
 
 // The two ways a top-level block is shown. A drawn block is its ordinary DOM; in a document drawn in
 // part it is kept only while its decorations say it is drawn. An undrawn block is an empty box of about
@@ -8,6 +8,11 @@ import type { Decoration, DecorationSource, EditorView, NodeView } from "@tiptap
 export const UNDRAWN_BLOCK_CLASS = "undrawn-block";
 /** The spec flag of the node decoration that marks a top-level block as drawn. */
 export const DRAWN_SPEC_KEY = "drawnBlock";
+
+/** The node decoration that marks the top-level block from `from` to `to` as drawn. */
+export function drawnMark(from: number, to: number): Decoration {
+  return Decoration.node(from, to, {}, { [DRAWN_SPEC_KEY]: true });
+}
 
 export function isMarkedDrawn(decorations: readonly Decoration[]): boolean {
   return decorations.some((decoration) => (decoration.spec as Record<string, unknown>)[DRAWN_SPEC_KEY] === true);

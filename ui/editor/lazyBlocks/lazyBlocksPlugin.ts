@@ -1,13 +1,13 @@
 import type { Schema } from "@tiptap/pm/model";
 import { type EditorState, Plugin, Selection, TextSelection, type Transaction } from "@tiptap/pm/state";
 import { ReplaceStep } from "@tiptap/pm/transform";
-import { Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
+import { type Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
 import { blockHeight } from "./blockHeights";
 import { blockIndexAt, blockSpan, isBlockStart } from "./blockPositions";
-import { DRAWN_SPEC_KEY, DrawnBlockView, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
+import { DRAWN_SPEC_KEY, DrawnBlockView, drawnMark, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper, textMetricsOf } from "./drawnWindowKeeper";
-import { asksToRedrawEveryBlock, drawnWindowOf, type LazyBlocksState, lazyBlocksKey } from "./lazyBlocksState";
+import { asksToRedrawEveryBlock, blocksBetween, drawnWindowOf, type LazyBlocksState, lazyBlocksKey } from "./lazyBlocksState";
 
 // A document with many top-level blocks is drawn in part: the blocks near the view (the window) and the
 // blocks holding the selection are drawn as usual; every other top-level block is an empty box of about
@@ -54,7 +54,7 @@ function nextState(tr: Transaction, previous: LazyBlocksState, state: EditorStat
   }
   const from = tr.mapping.map(previous.window.from, 1);
   const to = tr.mapping.map(previous.window.to, -1);
-  const window = to > from ? { first: blockIndexAt(state.doc, from), last: blockIndexAt(state.doc, to - 1) } : null;
+  const window = to > from ? blocksBetween(state.doc, from, to) : null;
   return stateFor(state, window, previous.decorations.map(tr.mapping, state.doc));
 }
 
@@ -72,7 +72,7 @@ function replacesEverything(tr: Transaction): boolean {
 function everyBlockMarkedDrawn(state: EditorState): LazyBlocksState {
   const decorations: Decoration[] = [];
   state.doc.forEach((block, offset) => {
-    decorations.push(Decoration.node(offset, offset + block.nodeSize, {}, { [DRAWN_SPEC_KEY]: true }));
+    decorations.push(drawnMark(offset, offset + block.nodeSize));
   });
   return { inPart: false, window: null, decorations: DecorationSet.create(state.doc, decorations) };
 }
@@ -122,10 +122,7 @@ function stateFor(state: EditorState, window: BlockRange | null, reuse: Decorati
   const spans = indices.map((index) => blockSpan(doc, index, index));
   const windowSpan = blockSpan(doc, range.first, range.last);
   if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
-  const decorations = DecorationSet.create(
-    doc,
-    spans.map(({ from, to }) => Decoration.node(from, to, {}, { [DRAWN_SPEC_KEY]: true })),
-  );
+  const decorations = DecorationSet.create(doc, spans.map(({ from, to }) => drawnMark(from, to)));
   return { inPart: true, window: windowSpan, decorations };
 }
 

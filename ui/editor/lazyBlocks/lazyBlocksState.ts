@@ -1,3 +1,4 @@
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { DecorationSet } from "@tiptap/pm/view";
 import { type EditorState, PluginKey, type Transaction } from "@tiptap/pm/state";
 import { blockIndexAt } from "./blockPositions";
@@ -28,10 +29,14 @@ export function asksToRedrawEveryBlock(tr: Transaction): boolean {
   return tr.getMeta(lazyBlocksKey) === REDRAW_EVERY_BLOCK;
 }
 
+/** The top-level blocks a document range over whole blocks covers. */
+export function blocksBetween(doc: ProseMirrorNode, from: number, to: number): BlockRange {
+  return { first: blockIndexAt(doc, from), last: blockIndexAt(doc, to - 1) };
+}
+
 /** The window as block indices, or null when the whole document is drawn. */
 export function drawnWindowOf(state: EditorState): BlockRange | null {
   const window = lazyBlocksKey.getState(state)?.window;
-  if (!window) return null;
-  return { first: blockIndexAt(state.doc, window.from), last: blockIndexAt(state.doc, window.to - 1) };
+  return window ? blocksBetween(state.doc, window.from, window.to) : null;
 }
 
