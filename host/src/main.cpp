@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
-    std::fprintf(stderr, "vellux: fatal error: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s); vellux needs a graphical session.\n",
+    std::fprintf(stderr,
+                 "vellux: fatal error: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s); vellux needs a "
+                 "graphical session.\n",
                  display != nullptr ? display : "unset", wayland != nullptr ? wayland : "unset");
     return 1;
   }

@@ -60,10 +60,14 @@ TEST(AssetLookup, MimeTypesFromExtensionAndContent) {
     const char* type;
   };
   const Case cases[] = {
-      {"/index.html", "", "text/html"},        {"/assets/a.JS", "", "text/javascript"},
-      {"/assets/a.css", "", "text/css"},       {"/assets/LiberationMono-Bold-x.ttf", "", "font/ttf"},
-      {"/assets/icon.png", "", "image/png"},   {"/assets/x.svg", "", "image/svg+xml"},
-      {"/noext", "\x89PNG\r\n", "image/png"},  {"/noext", "  <!doctype html>", "text/html"},
+      {"/index.html", "", "text/html"},
+      {"/assets/a.JS", "", "text/javascript"},
+      {"/assets/a.css", "", "text/css"},
+      {"/assets/LiberationMono-Bold-x.ttf", "", "font/ttf"},
+      {"/assets/icon.png", "", "image/png"},
+      {"/assets/x.svg", "", "image/svg+xml"},
+      {"/noext", "\x89PNG\r\n", "image/png"},
+      {"/noext", "  <!doctype html>", "text/html"},
       {"/noext", "\x01\x02", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(mimeTypeFor(c.path, c.bytes), c.type) << c.path;

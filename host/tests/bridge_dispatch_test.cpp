@@ -80,8 +80,9 @@ TEST(Arguments, OptionalStringTreatsAMissingKeyAsNull) {
   EXPECT_EQ(given.optionalString("name").value(), "b.md");
 
   const Arguments wrong("relocate_markdown_document", {{"name", 3}});
-  EXPECT_EQ(wrong.optionalString("name").error(),
-            "invalid args `name` for command `relocate_markdown_document`: invalid type: integer `3`, expected a string");
+  EXPECT_EQ(
+      wrong.optionalString("name").error(),
+      "invalid args `name` for command `relocate_markdown_document`: invalid type: integer `3`, expected a string");
 }
 
 class DispatcherTest : public ::testing::Test {
@@ -117,7 +118,8 @@ class DispatcherTest : public ::testing::Test {
 TEST_F(DispatcherTest, MainThreadCommandsAnswerBeforeDispatchReturns) {
   Dispatcher dispatcher(table, runner);
   std::vector<std::string> answers;
-  dispatcher.dispatch("echo_now", {{"text", "hi"}}, [&](Outcome o) { answers.push_back(o.result().get<std::string>()); });
+  dispatcher.dispatch("echo_now", {{"text", "hi"}},
+                      [&](Outcome o) { answers.push_back(o.result().get<std::string>()); });
   EXPECT_EQ(answers, std::vector<std::string>{"hi"});
 }
 

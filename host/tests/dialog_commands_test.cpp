@@ -24,17 +24,42 @@ struct DialogCase {
 
 TEST_F(DialogCommands, ShowTheirDialogsAndAnswerNullOnCancel) {
   const DialogCase cases[] = {
-      {"open_file_dialog", json::object(), DialogKind::OpenFile, "Open Markdown File", "Markdown",
-       {"md", "markdown", "txt"}, nullptr},
+      {"open_file_dialog",
+       json::object(),
+       DialogKind::OpenFile,
+       "Open Markdown File",
+       "Markdown",
+       {"md", "markdown", "txt"},
+       nullptr},
       {"open_folder_dialog", json::object(), DialogKind::PickFolder, "Open Markdown Folder", nullptr, {}, nullptr},
-      {"choose_save_file_path", json::object(), DialogKind::SaveFile, "Save Markdown File", "Markdown",
-       {"md", "markdown"}, nullptr},
-      {"save_file_dialog", {{"content", "x"}}, DialogKind::SaveFile, "Save Markdown File", "Markdown",
-       {"md", "markdown"}, nullptr},
-      {"save_html_file_dialog", {{"content", "<p></p>"}, {"suggestedFileName", "Untitled.html"}},
-       DialogKind::SaveFile, "Export as HTML", "HTML", {"html", "htm"}, "Untitled.html"},
-      {"save_pdf_file_dialog", {{"pdfBase64", "JVBERg=="}, {"suggestedFileName", "notes.pdf"}},
-       DialogKind::SaveFile, "Export as PDF", "PDF", {"pdf"}, "notes.pdf"},
+      {"choose_save_file_path",
+       json::object(),
+       DialogKind::SaveFile,
+       "Save Markdown File",
+       "Markdown",
+       {"md", "markdown"},
+       nullptr},
+      {"save_file_dialog",
+       {{"content", "x"}},
+       DialogKind::SaveFile,
+       "Save Markdown File",
+       "Markdown",
+       {"md", "markdown"},
+       nullptr},
+      {"save_html_file_dialog",
+       {{"content", "<p></p>"}, {"suggestedFileName", "Untitled.html"}},
+       DialogKind::SaveFile,
+       "Export as HTML",
+       "HTML",
+       {"html", "htm"},
+       "Untitled.html"},
+      {"save_pdf_file_dialog",
+       {{"pdfBase64", "JVBERg=="}, {"suggestedFileName", "notes.pdf"}},
+       DialogKind::SaveFile,
+       "Export as PDF",
+       "PDF",
+       {"pdf"},
+       "notes.pdf"},
   };
   for (const auto& c : cases) {
     dialogs.requests.clear();
@@ -78,9 +103,9 @@ TEST_F(DialogCommands, WriteAfterAPathWasChosen) {
   EXPECT_EQ(readFile(folder / "page.html"), "<p>é</p>");
 
   dialogs.answer = folder / "doc.pdf";
-  EXPECT_EQ(commands.run("save_pdf_file_dialog", {{"pdfBase64", "JVBERi0xLjcK"}, {"suggestedFileName", "d.pdf"}})
-                .result(),
-            folder / "doc.pdf");
+  EXPECT_EQ(
+      commands.run("save_pdf_file_dialog", {{"pdfBase64", "JVBERi0xLjcK"}, {"suggestedFileName", "d.pdf"}}).result(),
+      folder / "doc.pdf");
   EXPECT_EQ(readFile(folder / "doc.pdf"), "%PDF-1.7\n");
 
   dialogs.answer = folder / "empty.pdf";

@@ -59,16 +59,36 @@ TEST_F(FolderCommands, ListsFoldersFirstThenMarkdownFilesByLowerCaseName) {
 
 TEST_F(FolderCommands, SortsByFullUnicodeLowerCase) {
   std::vector<commands::ListedEntry> entries = {
-      {"b.md", false}, {"\xc3\x84" "c.md", false},  // Äc.md
-      {"a.md", false}, {"A.md", false},            {"\xc3\xa4" "b.md", false},  // äb.md
-      {"ab.md", false}, {"Sub", true},             {"\xce\xa3" "x.md", false},  // Σx.md
-      {"\xcf\x83" "a.md", false},  // σa.md
+      {"b.md", false},
+      {"\xc3\x84"
+       "c.md",
+       false},  // Äc.md
+      {"a.md", false},
+      {"A.md", false},
+      {"\xc3\xa4"
+       "b.md",
+       false},  // äb.md
+      {"ab.md", false},
+      {"Sub", true},
+      {"\xce\xa3"
+       "x.md",
+       false},  // Σx.md
+      {"\xcf\x83"
+       "a.md",
+       false},  // σa.md
   };
   commands::sortListing(entries);
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Sub", "A.md", "a.md", "ab.md", "b.md", "\xc3\xa4" "b.md",
-                                             "\xc3\x84" "c.md", "\xcf\x83" "a.md", "\xce\xa3" "x.md"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Sub", "A.md", "a.md", "ab.md", "b.md",
+                                             "\xc3\xa4"
+                                             "b.md",
+                                             "\xc3\x84"
+                                             "c.md",
+                                             "\xcf\x83"
+                                             "a.md",
+                                             "\xce\xa3"
+                                             "x.md"}));
 }
 
 TEST_F(FolderCommands, ListingRefusesWhatIsNotAFolder) {
@@ -145,9 +165,9 @@ TEST_F(FolderCommands, RenamesAndMovesByCopyKeepingTimeAndMode) {
 
   // No name: the file keeps its own name; a missing key means the same.
   EXPECT_EQ(relocate(folder / "other/b.md", folder.path(), nullptr).result(), folder / "b.md");
-  EXPECT_EQ(commands.run("relocate_markdown_document", {{"source", folder / "b.md"}, {"folder", folder / "other"}})
-                .result(),
-            folder / "other/b.md");
+  EXPECT_EQ(
+      commands.run("relocate_markdown_document", {{"source", folder / "b.md"}, {"folder", folder / "other"}}).result(),
+      folder / "other/b.md");
   // Letter case only: a different name on this file system.
   EXPECT_EQ(relocate(folder / "other/b.md", folder / "other", "B.md").result(), folder / "other/B.md");
   EXPECT_EQ(entryNames(folder / "other"), std::vector<std::string>{"B.md"});
@@ -197,8 +217,9 @@ TEST_F(FolderCommands, RelocationRefusalsInOrder) {
       {folder / "a.md", folder / "missing", nullptr, "Select an existing destination folder."},
       {folder / "a.md", folder / "file", nullptr, "Select an existing destination folder."},
       {folder / "a.md", dest, std::string(300, 'a') + ".md", "File name too long (os error 36)"},
-      {folder / "a.md", dest, 5, "invalid args `name` for command `relocate_markdown_document`: invalid type: "
-                                  "integer `5`, expected a string"},
+      {folder / "a.md", dest, 5,
+       "invalid args `name` for command `relocate_markdown_document`: invalid type: "
+       "integer `5`, expected a string"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(errorOf(relocate(c.source, c.destination, c.name)), c.error) << c.source << " " << c.name;
@@ -231,8 +252,7 @@ TEST_F(FolderCommands, AFailedMoveRemovesTheIncompleteCopy) {
     Commands inChild;
     const Outcome moved =
         inChild.run("relocate_markdown_document", {{"source", source}, {"folder", dest}, {"name", nullptr}});
-    return errorOf(moved) == "Permission denied (os error 13)" && readFile(source) == "x" &&
-           entryNames(dest).empty();
+    return errorOf(moved) == "Permission denied (os error 13)" && readFile(source) == "x" && entryNames(dest).empty();
   }));
 }
 

@@ -13,11 +13,11 @@ TEST(Accelerator, ReadsTheMenuForm) {
     bool control, shift, alt;
   };
   const Case cases[] = {
-      {"CmdOrCtrl+N", "n", true, false, false},       {"CmdOrCtrl+Shift+S", "s", true, true, false},
-      {"CmdOrCtrl+Alt+R", "r", true, false, true},    {"F1", "F1", false, false, false},
-      {"Ctrl+Tab", "Tab", true, false, false},        {"CmdOrCtrl++", "plus", true, false, false},
-      {"CmdOrCtrl+=", "equal", true, false, false},   {"CmdOrCtrl+-", "minus", true, false, false},
-      {"Shift+Enter", "Return", false, true, false},  {"CmdOrCtrl+0", "0", true, false, false},
+      {"CmdOrCtrl+N", "n", true, false, false},      {"CmdOrCtrl+Shift+S", "s", true, true, false},
+      {"CmdOrCtrl+Alt+R", "r", true, false, true},   {"F1", "F1", false, false, false},
+      {"Ctrl+Tab", "Tab", true, false, false},       {"CmdOrCtrl++", "plus", true, false, false},
+      {"CmdOrCtrl+=", "equal", true, false, false},  {"CmdOrCtrl+-", "minus", true, false, false},
+      {"Shift+Enter", "Return", false, true, false}, {"CmdOrCtrl+0", "0", true, false, false},
   };
   for (const auto& c : cases) {
     auto parsed = parseAccelerator(c.text);
@@ -74,8 +74,8 @@ TEST(Accelerator, NamesKeysThePageReports) {
     const char* name;
   };
   const Case cases[] = {
-      {"KeyS", "s", "s"},      {"KeyS", "S", "s"},        {"Digit1", "!", "1"},   {"F1", "F1", "F1"},
-      {"Tab", "Tab", "Tab"},   {"", "s", "s"},            {"Minus", "_", "minus"}, {"ControlLeft", "Control", ""},
+      {"KeyS", "s", "s"},    {"KeyS", "S", "s"}, {"Digit1", "!", "1"},    {"F1", "F1", "F1"},
+      {"Tab", "Tab", "Tab"}, {"", "s", "s"},     {"Minus", "_", "minus"}, {"ControlLeft", "Control", ""},
       {"", "Dead", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(keyNameForDomKey(c.code, c.key), c.name) << c.code << "/" << c.key;

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     writeLiteral(out, compress(readFile(file)));
     out << "},\n";
   }
-  out << "}};\n\n}  // namespace\n\nstd::span<const Asset> builtInAssets() { return kAssets; }\n\n}  // namespace vellux::assets\n";
+  out << "}};\n\n}  // namespace\n\nstd::span<const Asset> builtInAssets() { return kAssets; }\n\n}  // namespace "
+         "vellux::assets\n";
 
   const std::string text = out.str();
   // Rewrite only when something changed, so an unchanged front end does not recompile the table.

@@ -48,7 +48,9 @@ afterAll(() => {
 async function open(markdown: string): Promise<void> {
   const { editorContent, canonicalMarkdown } = await markdownToEditor(markdown);
   invalidateConversions();
-  documentStore.getState().markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
+  documentStore
+    .getState()
+    .markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
   setEditorHtml(editorContent);
   derivations.length = 0;
 }
@@ -56,9 +58,18 @@ async function open(markdown: string): Promise<void> {
 /** Lets pending derivations finish. */
 const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
 
-function key(view: EditorView, keyName: string, modifiers: { ctrl?: boolean; shift?: boolean; alt?: boolean } = {}): boolean {
+function key(
+  view: EditorView,
+  keyName: string,
+  modifiers: { ctrl?: boolean; shift?: boolean; alt?: boolean } = {},
+): boolean {
   const event = new KeyboardEvent("keydown", {
-    key: keyName, ctrlKey: modifiers.ctrl, shiftKey: modifiers.shift, altKey: modifiers.alt, bubbles: true, cancelable: true,
+    key: keyName,
+    ctrlKey: modifiers.ctrl,
+    shiftKey: modifiers.shift,
+    altKey: modifiers.alt,
+    bubbles: true,
+    cancelable: true,
   });
   return view.someProp("handleKeyDown", (handler) => handler(view, event)) ?? false;
 }
@@ -67,7 +78,9 @@ function key(view: EditorView, keyName: string, modifiers: { ctrl?: boolean; shi
 function type(view: EditorView, text: string): void {
   for (const ch of text) {
     const { from, to } = view.state.selection;
-    const handled = view.someProp("handleTextInput", (handler) => handler(view, from, to, ch, () => view.state.tr.insertText(ch, from, to)));
+    const handled = view.someProp("handleTextInput", (handler) =>
+      handler(view, from, to, ch, () => view.state.tr.insertText(ch, from, to)),
+    );
     if (!handled) view.dispatch(view.state.tr.insertText(ch, from, to));
   }
 }
@@ -187,7 +200,9 @@ describe("task items", () => {
     type(editor.view, "next");
     expect(getEditorHtml()).toContain('<li data-checked="true" data-type="taskItem"><p>next</p></li>');
     key(editor.view, "Tab");
-    expect(getEditorHtml()).toContain('<p>done</p><ul data-type="taskList"><li data-checked="true" data-type="taskItem"><p>next</p>');
+    expect(getEditorHtml()).toContain(
+      '<p>done</p><ul data-type="taskList"><li data-checked="true" data-type="taskItem"><p>next</p>',
+    );
   });
 
   it("ticking the checkbox is one undoable change that marks the document Modified", async () => {
@@ -234,12 +249,20 @@ describe("input rules", () => {
 
 describe("schema", () => {
   it("links are written with target and rel whatever the source had; images need a src", async () => {
-    setEditorHtml('<p><a href="x.md" target="_self" rel="me" class="c" title="t">a</a><img alt="no src"><img src="i.png" alt="i"></p>');
-    expect(getEditorHtml()).toBe('<p><a target="_blank" rel="noopener noreferrer nofollow" href="x.md">a</a><img src="i.png" alt="i"></p>');
+    setEditorHtml(
+      '<p><a href="x.md" target="_self" rel="me" class="c" title="t">a</a><img alt="no src"><img src="i.png" alt="i"></p>',
+    );
+    expect(getEditorHtml()).toBe(
+      '<p><a target="_blank" rel="noopener noreferrer nofollow" href="x.md">a</a><img src="i.png" alt="i"></p>',
+    );
   });
 
   it("tables keep no attributes and cells hold blocks", () => {
-    setEditorHtml('<table style="width:5px"><colgroup><col></colgroup><tr><th align="center" colspan="2">h</th></tr><tr><td>c<ul><li>x</li></ul></td></tr></table>');
-    expect(getEditorHtml()).toBe("<table><tbody><tr><th><p>h</p></th></tr><tr><td><p>c</p><ul><li><p>x</p></li></ul></td></tr></tbody></table>");
+    setEditorHtml(
+      '<table style="width:5px"><colgroup><col></colgroup><tr><th align="center" colspan="2">h</th></tr><tr><td>c<ul><li>x</li></ul></td></tr></table>',
+    );
+    expect(getEditorHtml()).toBe(
+      "<table><tbody><tr><th><p>h</p></th></tr><tr><td><p>c</p><ul><li><p>x</p></li></ul></td></tr></tbody></table>",
+    );
   });
 });

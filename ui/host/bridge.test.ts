@@ -43,7 +43,9 @@ describe("the host transport", () => {
     });
     setBridgeTransport(createHostTransport());
     await relocateMarkdownDocument("/a/a.md", "/b");
-    expect(seen).toEqual([{ cmd: "relocate_markdown_document", args: { source: "/a/a.md", folder: "/b", name: null } }]);
+    expect(seen).toEqual([
+      { cmd: "relocate_markdown_document", args: { source: "/a/a.md", folder: "/b", name: null } },
+    ]);
   });
 
   it("matches answers to requests when they come back in another order", async () => {
@@ -52,7 +54,9 @@ describe("the host transport", () => {
       const request = JSON.parse((event as CustomEvent<string>).detail);
       held.push(() =>
         document.dispatchEvent(
-          new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: request.id, ok: true, value: request.args.path }) }),
+          new CustomEvent(RESPONSE_EVENT, {
+            detail: JSON.stringify({ id: request.id, ok: true, value: request.args.path }),
+          }),
         ),
       );
     };

@@ -159,7 +159,10 @@ export class TestHost implements BridgeTransport {
   }
 
   /** Answers one request the way the host's bridge does: a value or an error string. */
-  async answer(command: string, args: ArgumentRecord): Promise<{ ok: true; value: unknown } | { ok: false; error: string }> {
+  async answer(
+    command: string,
+    args: ArgumentRecord,
+  ): Promise<{ ok: true; value: unknown } | { ok: false; error: string }> {
     try {
       return { ok: true, value: (await this.invoke(command, args)) ?? null };
     } catch (error) {

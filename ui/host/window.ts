@@ -29,9 +29,7 @@ export interface CloseRequestEvent {
  * the window open and only tells the page; when a handler returns without preventing the close,
  * the window is destroyed.
  */
-export function onWindowCloseRequested(
-  handler: (event: CloseRequestEvent) => void | Promise<void>,
-): () => void {
+export function onWindowCloseRequested(handler: (event: CloseRequestEvent) => void | Promise<void>): () => void {
   void invoke("window|listen_close_requests", { listening: true });
   const stop = listenToHost("close-requested", () => {
     let prevented = false;

@@ -41,7 +41,13 @@ export function Workspace() {
       editorFontFamily={settings.editorFontFamily}
       codeFontFamily={settings.codeFontFamily}
       isDragOver={controller.isDragOver}
-      tabStrip={<TabStrip tabs={controller.tabs} onActivate={controller.activateTab} onClose={(id) => void controller.closeTab(id)} />}
+      tabStrip={
+        <TabStrip
+          tabs={controller.tabs}
+          onActivate={controller.activateTab}
+          onClose={(id) => void controller.closeTab(id)}
+        />
+      }
     />
   );
 }

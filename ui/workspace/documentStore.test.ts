@@ -17,7 +17,13 @@ function pinClock(iso: string) {
 const store = () => documentStore.getState();
 
 function loadFile(path = "/home/u/notes/a.md", source: "open" | "reload" = "open") {
-  store().markLoaded({ rawMarkdown: "* a\r\n* b\r\n", canonicalMarkdown: "- a\n\n- b\n", path, fileMtime: 1000, source });
+  store().markLoaded({
+    rawMarkdown: "* a\r\n* b\r\n",
+    canonicalMarkdown: "- a\n\n- b\n",
+    path,
+    fileMtime: 1000,
+    source,
+  });
 }
 
 beforeEach(() => {
@@ -33,10 +39,20 @@ describe("document store", () => {
   it("starts with no document and the empty record", () => {
     expect(readDocumentFields()).toEqual(INITIAL_DOCUMENT_FIELDS);
     expect(store().activeDocument).toEqual({
-      kind: "none", path: null, name: null, rawLoadedContent: "", lastSavedCanonicalContent: "",
-      lastSavedAt: null, fileMtime: null, lastKnownPath: null, hasExternalChangeWarning: false,
-      externalChangeDetectedAt: null, lastReloadedAt: null, lastObservedDiskMtime: null,
-      isDiskVersionInSyncWithBaseline: true, hasEverBeenSaved: false,
+      kind: "none",
+      path: null,
+      name: null,
+      rawLoadedContent: "",
+      lastSavedCanonicalContent: "",
+      lastSavedAt: null,
+      fileMtime: null,
+      lastKnownPath: null,
+      hasExternalChangeWarning: false,
+      externalChangeDetectedAt: null,
+      lastReloadedAt: null,
+      lastObservedDiskMtime: null,
+      isDiskVersionInSyncWithBaseline: true,
+      hasEverBeenSaved: false,
     });
   });
 
@@ -44,14 +60,26 @@ describe("document store", () => {
     loadFile("C:\\Users\\u\\a.md");
     const s = store();
     expect(s).toMatchObject({
-      currentCanonicalMarkdown: "- a\n\n- b\n", currentFilePath: "C:\\Users\\u\\a.md",
-      isDirty: false, isUntitled: false, hasActiveDocument: true,
+      currentCanonicalMarkdown: "- a\n\n- b\n",
+      currentFilePath: "C:\\Users\\u\\a.md",
+      isDirty: false,
+      isUntitled: false,
+      hasActiveDocument: true,
     });
     expect(s.activeDocument).toEqual({
-      kind: "file", path: "C:\\Users\\u\\a.md", name: "a.md", rawLoadedContent: "* a\r\n* b\r\n",
-      lastSavedCanonicalContent: "- a\n\n- b\n", lastSavedAt: T1, fileMtime: 1000,
-      lastKnownPath: "C:\\Users\\u\\a.md", hasExternalChangeWarning: false, externalChangeDetectedAt: null,
-      lastReloadedAt: null, lastObservedDiskMtime: 1000, isDiskVersionInSyncWithBaseline: true,
+      kind: "file",
+      path: "C:\\Users\\u\\a.md",
+      name: "a.md",
+      rawLoadedContent: "* a\r\n* b\r\n",
+      lastSavedCanonicalContent: "- a\n\n- b\n",
+      lastSavedAt: T1,
+      fileMtime: 1000,
+      lastKnownPath: "C:\\Users\\u\\a.md",
+      hasExternalChangeWarning: false,
+      externalChangeDetectedAt: null,
+      lastReloadedAt: null,
+      lastObservedDiskMtime: 1000,
+      isDiskVersionInSyncWithBaseline: true,
       hasEverBeenSaved: true,
     });
     loadFile("/x/b.md", "reload");
@@ -99,8 +127,15 @@ describe("document store", () => {
     store().markNewUntitled({ canonicalMarkdown: "\n" });
     expect(store()).toMatchObject({ currentFilePath: null, isUntitled: true, isDirty: false, hasActiveDocument: true });
     expect(store().activeDocument).toMatchObject({
-      kind: "untitled", path: null, name: null, rawLoadedContent: "", lastSavedCanonicalContent: "\n",
-      lastSavedAt: null, fileMtime: null, lastKnownPath: "/home/u/notes/a.md", hasEverBeenSaved: false,
+      kind: "untitled",
+      path: null,
+      name: null,
+      rawLoadedContent: "",
+      lastSavedCanonicalContent: "\n",
+      lastSavedAt: null,
+      fileMtime: null,
+      lastKnownPath: "/home/u/notes/a.md",
+      hasEverBeenSaved: false,
     });
     store().reconcileCurrentCanonicalMarkdown("hello\n");
     expect(store().isDirty).toBe(true);
@@ -108,9 +143,16 @@ describe("document store", () => {
     store().markSaved({ canonicalMarkdown: "hello\n", path: "/d/new.md", fileMtime: 77 });
     expect(store()).toMatchObject({ currentFilePath: "/d/new.md", isUntitled: false, isDirty: false });
     expect(store().activeDocument).toMatchObject({
-      kind: "file", path: "/d/new.md", name: "new.md", rawLoadedContent: "hello\n",
-      lastSavedCanonicalContent: "hello\n", lastSavedAt: T2, fileMtime: 77, lastObservedDiskMtime: 77,
-      lastKnownPath: "/d/new.md", hasEverBeenSaved: true,
+      kind: "file",
+      path: "/d/new.md",
+      name: "new.md",
+      rawLoadedContent: "hello\n",
+      lastSavedCanonicalContent: "hello\n",
+      lastSavedAt: T2,
+      fileMtime: 77,
+      lastObservedDiskMtime: 77,
+      lastKnownPath: "/d/new.md",
+      hasEverBeenSaved: true,
     });
   });
 
@@ -119,7 +161,9 @@ describe("document store", () => {
     store().markExternalChangeWarning({ detectedAt: T2, detectedMtime: 5 });
     store().markSaved({ canonicalMarkdown: "y\n", path: "/a.md", fileMtime: 6 });
     expect(store().activeDocument).toMatchObject({
-      lastReloadedAt: T1, hasExternalChangeWarning: false, externalChangeDetectedAt: null,
+      lastReloadedAt: T1,
+      hasExternalChangeWarning: false,
+      externalChangeDetectedAt: null,
       isDiskVersionInSyncWithBaseline: true,
     });
     store().markSaved({ canonicalMarkdown: "z\n", path: null, fileMtime: null });
@@ -133,8 +177,11 @@ describe("document store", () => {
     store().setFilePath("/home/u/notes/renamed.md");
     expect(store()).toMatchObject({ isDirty: true, currentFilePath: "/home/u/notes/renamed.md" });
     expect(store().activeDocument).toMatchObject({
-      path: "/home/u/notes/renamed.md", name: "renamed.md", lastKnownPath: "/home/u/notes/renamed.md",
-      lastSavedCanonicalContent: "- a\n\n- b\n", kind: "file",
+      path: "/home/u/notes/renamed.md",
+      name: "renamed.md",
+      lastKnownPath: "/home/u/notes/renamed.md",
+      lastSavedCanonicalContent: "- a\n\n- b\n",
+      kind: "file",
     });
   });
 
@@ -143,12 +190,17 @@ describe("document store", () => {
     store().markExternalChangeWarning({ detectedAt: T1, detectedMtime: 2000 });
     store().markExternalChangeWarning({ detectedAt: T2, detectedMtime: 3000 });
     expect(store().activeDocument).toMatchObject({
-      hasExternalChangeWarning: true, externalChangeDetectedAt: T1, lastObservedDiskMtime: 3000,
-      isDiskVersionInSyncWithBaseline: false, fileMtime: 1000,
+      hasExternalChangeWarning: true,
+      externalChangeDetectedAt: T1,
+      lastObservedDiskMtime: 3000,
+      isDiskVersionInSyncWithBaseline: false,
+      fileMtime: 1000,
     });
     store().clearExternalChangeWarning();
     expect(store().activeDocument).toMatchObject({
-      hasExternalChangeWarning: false, externalChangeDetectedAt: null, isDiskVersionInSyncWithBaseline: true,
+      hasExternalChangeWarning: false,
+      externalChangeDetectedAt: null,
+      isDiskVersionInSyncWithBaseline: true,
       lastObservedDiskMtime: 3000,
     });
   });
@@ -157,7 +209,11 @@ describe("document store", () => {
     loadFile();
     const { markLoaded } = store();
     documentStore.setState({ currentCanonicalMarkdown: "typed", isDirty: true });
-    expect(store()).toMatchObject({ currentCanonicalMarkdown: "typed", isDirty: true, currentFilePath: "/home/u/notes/a.md" });
+    expect(store()).toMatchObject({
+      currentCanonicalMarkdown: "typed",
+      isDirty: true,
+      currentFilePath: "/home/u/notes/a.md",
+    });
     expect(store().markLoaded).toBe(markLoaded);
   });
 

@@ -73,12 +73,23 @@ const Asset* findAsset(std::span<const Asset> store, std::string_view requestPat
 
 std::string mimeTypeFor(std::string_view path, std::string_view bytes) {
   static const std::array<std::pair<std::string_view, std::string_view>, 17> byExtension{{
-      {"html", "text/html"},        {"htm", "text/html"},          {"js", "text/javascript"},
-      {"mjs", "text/javascript"},   {"css", "text/css"},           {"json", "application/json"},
-      {"ttf", "font/ttf"},          {"otf", "font/otf"},           {"woff", "font/woff"},
-      {"woff2", "font/woff2"},      {"png", "image/png"},          {"svg", "image/svg+xml"},
-      {"ico", "image/x-icon"},      {"wasm", "application/wasm"},  {"txt", "text/plain"},
-      {"md", "text/markdown"},      {"map", "application/json"},
+      {"html", "text/html"},
+      {"htm", "text/html"},
+      {"js", "text/javascript"},
+      {"mjs", "text/javascript"},
+      {"css", "text/css"},
+      {"json", "application/json"},
+      {"ttf", "font/ttf"},
+      {"otf", "font/otf"},
+      {"woff", "font/woff"},
+      {"woff2", "font/woff2"},
+      {"png", "image/png"},
+      {"svg", "image/svg+xml"},
+      {"ico", "image/x-icon"},
+      {"wasm", "application/wasm"},
+      {"txt", "text/plain"},
+      {"md", "text/markdown"},
+      {"map", "application/json"},
   }};
   const std::string ext = lowerExtension(path);
   for (const auto& [known, type] : byExtension) {
@@ -105,7 +116,8 @@ Result<std::string> decompress(std::string_view compressed) {
     out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - available_out);
   }
   BrotliDecoderDestroyInstance(state);
-  if (result != BROTLI_DECODER_RESULT_SUCCESS) return failure("A built-in asset is damaged and cannot be decompressed.");
+  if (result != BROTLI_DECODER_RESULT_SUCCESS)
+    return failure("A built-in asset is damaged and cannot be decompressed.");
   return out;
 }
 

@@ -25,9 +25,8 @@ bridge::CommandTable buildCommandTable(const CommandServices& services) {
   table.add({"read_text_file", RunsOn::Pool, readTextFile});
   table.add({"save_text_file", RunsOn::Pool, saveTextFile});
   table.add({"get_file_metadata", RunsOn::Pool, getFileMetadata});
-  table.add({"get_launch_args", RunsOn::MainThread, [launchArgs](const bridge::Arguments&) {
-               return bridge::Outcome::value(bridge::json(launchArgs));
-             }});
+  table.add({"get_launch_args", RunsOn::MainThread,
+             [launchArgs](const bridge::Arguments&) { return bridge::Outcome::value(bridge::json(launchArgs)); }});
   table.add({"list_font_families", RunsOn::BlockingPool, listFontFamilies});
   table.add({"open_file_dialog", RunsOn::DialogThread, withDialogs(openFileDialog)});
   table.add({"open_folder_dialog", RunsOn::DialogThread, withDialogs(openFolderDialog)});

@@ -35,7 +35,9 @@ DialogRequest openFileRequest() {
   return {DialogKind::OpenFile, "Open Markdown File", FileFilter{"Markdown", {"md", "markdown", "txt"}}, std::nullopt};
 }
 
-DialogRequest openFolderRequest() { return {DialogKind::PickFolder, "Open Markdown Folder", std::nullopt, std::nullopt}; }
+DialogRequest openFolderRequest() {
+  return {DialogKind::PickFolder, "Open Markdown Folder", std::nullopt, std::nullopt};
+}
 
 DialogRequest saveMarkdownRequest() {
   return {DialogKind::SaveFile, "Save Markdown File", markdownSaveFilter(), std::nullopt};

@@ -39,8 +39,8 @@ Result<struct stat> entryInfo(std::string_view path, Links links) {
   auto checked = systemPath(path);
   if (!checked) return Error{checked.error()};
   struct stat info {};
-  const int result = links == Links::Follow ? ::stat(checked.value().c_str(), &info)
-                                            : ::lstat(checked.value().c_str(), &info);
+  const int result =
+      links == Links::Follow ? ::stat(checked.value().c_str(), &info) : ::lstat(checked.value().c_str(), &info);
   if (result != 0) return lastOsFailure();
   return info;
 }

@@ -41,7 +41,8 @@ std::pair<std::string_view, std::string_view> nextComponent(std::string_view tex
 ParsedPath parsePosix(std::string_view path) {
   ParsedPath parsed;
   parsed.hasRoot = !path.empty() && path.front() == '/';
-  splitComponents(path, [](char c) { return c == '/'; }, parsed.components);
+  splitComponents(
+      path, [](char c) { return c == '/'; }, parsed.components);
   return parsed;
 }
 
@@ -106,9 +107,7 @@ ParsedPath parse(std::string_view path, PathFlavour flavour) {
 
 }  // namespace
 
-bool isPathSeparator(char c, PathFlavour flavour) {
-  return c == '/' || (flavour == PathFlavour::Windows && c == '\\');
-}
+bool isPathSeparator(char c, PathFlavour flavour) { return c == '/' || (flavour == PathFlavour::Windows && c == '\\'); }
 
 bool isAbsolutePath(std::string_view path, PathFlavour flavour) {
   const ParsedPath parsed = parse(path, flavour);
@@ -124,10 +123,10 @@ std::string fileNameOf(std::string_view path, PathFlavour flavour) {
 
 std::string joinPath(std::string_view folder, std::string_view name, PathFlavour flavour) {
   std::string joined(folder);
-  const bool needsSeparator = !folder.empty() && !isPathSeparator(folder.back(), flavour) &&
-                              // "C:" joined with "a" is "C:a", the drive's current folder.
-                              !(flavour == PathFlavour::Windows && folder.size() == 2 && folder[1] == ':' &&
-                                isAsciiLetter(folder[0]));
+  const bool needsSeparator =
+      !folder.empty() && !isPathSeparator(folder.back(), flavour) &&
+      // "C:" joined with "a" is "C:a", the drive's current folder.
+      !(flavour == PathFlavour::Windows && folder.size() == 2 && folder[1] == ':' && isAsciiLetter(folder[0]));
   if (needsSeparator) joined += flavour == PathFlavour::Posix ? '/' : '\\';
   joined += name;
   return joined;

@@ -42,8 +42,8 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer) {
   const std::string mime = assets::mimeTypeFor(asset->path, bytes.value());
   const auto size = static_cast<gint64>(bytes.value().size());
   auto* body = new std::string(std::move(bytes).value());
-  GBytes* data = g_bytes_new_with_free_func(body->data(), body->size(),
-                                            [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+  GBytes* data = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
   g_bytes_unref(data);
 

@@ -30,8 +30,8 @@ std::string dataFolder(const char* base) { return std::string(base) + "/" + app:
 WebKitWebContext* createContext() {
   const std::string data = dataFolder(g_get_user_data_dir());
   const std::string cache = dataFolder(g_get_user_cache_dir());
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                      "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   registerAssetScheme(context);
@@ -57,7 +57,6 @@ std::vector<std::string> pathsFrom(GtkSelectionData* data) {
 
 json position(int x, int y) { return json{{"x", x}, {"y", y}}; }
 
-
 }  // namespace
 
 MainWindow::MainWindow(const bridge::Dispatcher& dispatcher, WindowOptions options)
@@ -81,7 +80,9 @@ MainWindow::MainWindow(const bridge::Dispatcher& dispatcher, WindowOptions optio
   menu_ = std::make_unique<MenuBar>(
       GTK_WINDOW(window_), GTK_BOX(box_),
       MenuActions{
-          [this](const std::string& id) { emitHostEvent(view_, "menu", json{{"id", id}}); },
+          [this](const std::string& id) {
+            emitHostEvent(view_, "menu", json{{"id", id}});
+          },
           [this] { requestClose(); },
           [this](const char* command) { webkit_web_view_execute_editing_command(view_, command); },
       });
@@ -140,10 +141,8 @@ void MainWindow::connectSignals() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   // Scripts cannot close the window behind the page's back; automation's session end can.
-  g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                     static_cast<MainWindow*>(self)->destroy();
-                   }),
-                   this);
+  g_signal_connect(view_, "close",
+                   G_CALLBACK(+[](WebKitWebView*, gpointer self) { static_cast<MainWindow*>(self)->destroy(); }), this);
   g_signal_connect(view_, "drag-motion", G_CALLBACK(onDragMotion), this);
   g_signal_connect(view_, "drag-leave", G_CALLBACK(onDragLeave), this);
   g_signal_connect(view_, "drag-drop", G_CALLBACK(onDragDrop), this);
@@ -208,16 +207,20 @@ json MainWindow::describeWindow() const {
 
 std::optional<bridge::Outcome> MainWindow::perform(const std::string& name, const json& args) {
   if (name == "window|set_title") {
-    if (!args.contains("title") || !args["title"].is_string()) return bridge::Outcome::error("A window title must be text.");
+    if (!args.contains("title") || !args["title"].is_string())
+      return bridge::Outcome::error("A window title must be text.");
     gtk_window_set_title(GTK_WINDOW(window_), args["title"].get<std::string>().c_str());
     return bridge::Outcome::null();
   }
   if (name == "window|destroy") {
     // Destroy after answering, so the page's promise settles first.
-    g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer self) -> gboolean {
-      static_cast<MainWindow*>(self)->destroy();
-      return G_SOURCE_REMOVE;
-    }, this, nullptr);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer self) -> gboolean {
+          static_cast<MainWindow*>(self)->destroy();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
     return bridge::Outcome::null();
   }
   if (name == "window|toggle_maximize") {
@@ -291,7 +294,8 @@ gboolean MainWindow::onDragMotion(GtkWidget*, GdkDragContext*, gint x, gint y, g
   auto* window = static_cast<MainWindow*>(self);
   if (!window->dragInside_) {
     window->dragInside_ = true;
-    emitHostEvent(window->view_, "drag-drop", json{{"type", "enter"}, {"paths", json::array()}, {"position", position(x, y)}});
+    emitHostEvent(window->view_, "drag-drop",
+                  json{{"type", "enter"}, {"paths", json::array()}, {"position", position(x, y)}});
   } else {
     emitHostEvent(window->view_, "drag-drop", json{{"type", "over"}, {"position", position(x, y)}});
   }
@@ -306,8 +310,7 @@ void MainWindow::onDragLeave(GtkWidget*, GdkDragContext*, guint, gpointer self) 
   emitHostEvent(window->view_, "drag-drop", json{{"type", "leave"}});
 }
 
-gboolean MainWindow::onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,
-                                gpointer self) {
+gboolean MainWindow::onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   window->dropPending_ = true;
   window->dropX_ = x;

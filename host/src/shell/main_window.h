@@ -45,8 +45,8 @@ class MainWindow final : public WindowOperations {
   static gboolean onDragMotion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer self);
   static void onDragLeave(GtkWidget*, GdkDragContext*, guint time, gpointer self);
   static gboolean onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
-  static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
-                                 GtkSelectionData* data, guint info, guint time, gpointer self);
+  static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
+                                 guint info, guint time, gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
   const bridge::Dispatcher& dispatcher_;

@@ -65,12 +65,12 @@ GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
       guint key;
       const char* command;
     };
-    const Predefined predefined = which == "quit"    ? Predefined{"_Quit", GDK_KEY_q, nullptr}
-                                  : which == "cut"   ? Predefined{"Cu_t", GDK_KEY_x, WEBKIT_EDITING_COMMAND_CUT}
-                                  : which == "copy"  ? Predefined{"_Copy", GDK_KEY_c, WEBKIT_EDITING_COMMAND_COPY}
-                                  : which == "paste" ? Predefined{"_Paste", GDK_KEY_v, WEBKIT_EDITING_COMMAND_PASTE}
-                                                     : Predefined{"Select _All", GDK_KEY_a,
-                                                                  WEBKIT_EDITING_COMMAND_SELECT_ALL};
+    const Predefined predefined = which == "quit"   ? Predefined{"_Quit", GDK_KEY_q, nullptr}
+                                  : which == "cut"  ? Predefined{"Cu_t", GDK_KEY_x, WEBKIT_EDITING_COMMAND_CUT}
+                                  : which == "copy" ? Predefined{"_Copy", GDK_KEY_c, WEBKIT_EDITING_COMMAND_COPY}
+                                  : which == "paste"
+                                      ? Predefined{"_Paste", GDK_KEY_v, WEBKIT_EDITING_COMMAND_PASTE}
+                                      : Predefined{"Select _All", GDK_KEY_a, WEBKIT_EDITING_COMMAND_SELECT_ALL};
     item = gtk_menu_item_new_with_mnemonic(predefined.label);
     if (predefined.command == nullptr) {
       gtk_widget_add_accelerator(item, "activate", accelerators, predefined.key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
@@ -87,7 +87,8 @@ GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
     } else {
       g_object_set_data(G_OBJECT(item), "vellux-command", const_cast<char*>(predefined.command));
       g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* self, MenuActions* actions) {
-                         const auto* command = static_cast<const char*>(g_object_get_data(G_OBJECT(self), "vellux-command"));
+                         const auto* command =
+                             static_cast<const char*>(g_object_get_data(G_OBJECT(self), "vellux-command"));
                          if (actions->edit) actions->edit(command);
                        }),
                        &actions_);

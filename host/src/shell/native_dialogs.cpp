@@ -31,8 +31,13 @@ class PendingDialog {
   // which holds this record, may still be running.
   void complete(std::optional<std::string> path) {
     finish(std::move(path));
-    if (chooser_) g_idle_add(+[](gpointer chooser) { g_object_unref(chooser); return G_SOURCE_REMOVE; },
-                             chooser_.release());
+    if (chooser_)
+      g_idle_add(
+          +[](gpointer chooser) {
+            g_object_unref(chooser);
+            return G_SOURCE_REMOVE;
+          },
+          chooser_.release());
   }
 
   std::optional<std::string> wait() {
@@ -89,12 +94,15 @@ void confirmReplacement(const Shared& pending, const std::string& path) {
   OwnedText name(g_path_get_basename(path.c_str()));
   OwnedText folder(g_path_get_dirname(path.c_str()));
   OwnedText folderName(g_path_get_basename(folder.get()));
-  GtkWidget* question = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION,
-                                               GTK_BUTTONS_NONE, "A file named \u201c%s\u201d already exists. "
-                                               "Do you want to replace it?", name.get());
+  GtkWidget* question =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                             "A file named \u201c%s\u201d already exists. "
+                             "Do you want to replace it?",
+                             name.get());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question),
                                            "The file already exists in \u201c%s\u201d. Replacing it will "
-                                           "overwrite its contents.", folderName.get());
+                                           "overwrite its contents.",
+                                           folderName.get());
   gtk_dialog_add_buttons(GTK_DIALOG(question), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT,
                          nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
@@ -146,9 +154,7 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
   else pending->complete(path);
 }
 
-void showChooser(const Shared& pending) {
-  gtk_native_dialog_show(GTK_NATIVE_DIALOG(pending->chooser()));
-}
+void showChooser(const Shared& pending) { gtk_native_dialog_show(GTK_NATIVE_DIALOG(pending->chooser())); }
 
 GtkFileChooserNative* buildChooser(const DialogRequest& request) {
   // No transient parent: the main window stays usable while the dialog is open.
@@ -177,8 +183,9 @@ gboolean showOnMainLoop(gpointer data) {
   const Shared& pending = held(data);
   GtkFileChooserNative* chooser = buildChooser(pending->request());
   pending->adoptChooser(chooser);
-  g_signal_connect_data(chooser, "response", G_CALLBACK(onResponse), holdFor(pending),
-                        +[](gpointer hold, GClosure*) { releaseHold(hold); }, GConnectFlags(0));
+  g_signal_connect_data(
+      chooser, "response", G_CALLBACK(onResponse), holdFor(pending),
+      +[](gpointer hold, GClosure*) { releaseHold(hold); }, GConnectFlags(0));
   showChooser(pending);
   return G_SOURCE_REMOVE;
 }

@@ -44,6 +44,7 @@ inline constexpr const char* kRelayScript = R"JS((() => {
 })();)JS";
 
 // Runs in the page's own world: tells the front end it is inside the host.
-inline constexpr const char* kMarkerScript = R"JS(Object.defineProperty(window, "__VELLUX_HOST__", { value: true, writable: false, configurable: false });)JS";
+inline constexpr const char* kMarkerScript =
+    R"JS(Object.defineProperty(window, "__VELLUX_HOST__", { value: true, writable: false, configurable: false });)JS";
 
 }  // namespace vellux::shell

@@ -24,10 +24,13 @@ void onPollAnswer(GObject* source, GAsyncResult* result, gpointer) {
     std::fflush(stdout);
     return;
   }
-  g_timeout_add(5, +[](gpointer v) -> gboolean {
-    pollForSelector(WEBKIT_WEB_VIEW(v));
-    return G_SOURCE_REMOVE;
-  }, view);
+  g_timeout_add(
+      5,
+      +[](gpointer v) -> gboolean {
+        pollForSelector(WEBKIT_WEB_VIEW(v));
+        return G_SOURCE_REMOVE;
+      },
+      view);
 }
 
 void pollForSelector(WebKitWebView* view) {

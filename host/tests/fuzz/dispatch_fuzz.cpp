@@ -30,9 +30,7 @@ class CancellingDialogs : public vellux::commands::DialogService {
 
 class InlineRunner : public vellux::bridge::TaskRunner {
  public:
-  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::Reply done) override {
-    done(work());
-  }
+  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::Reply done) override { done(work()); }
 };
 
 struct Harness {
@@ -121,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Not JSON: the same text as every argument, as long as it can be a JSON string at all.
     args = json::object();
     try {
-      for (const char* key : {"path", "content", "folder", "source", "name", "parent", "pdfBase64",
-                              "suggestedFileName"}) {
+      for (const char* key :
+           {"path", "content", "folder", "source", "name", "parent", "pdfBase64", "suggestedFileName"}) {
         args[key] = text;
       }
       (void)args.dump();

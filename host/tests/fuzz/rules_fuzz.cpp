@@ -58,7 +58,8 @@ void checkPaths(const std::string& path, const std::string& other, PathFlavour f
 void checkName(const std::string& name) {
   const auto checked = vellux::fs::checkEntryName(name);
   if (checked.ok()) {
-    for (const char forbidden : std::string_view("<>:\"/\\|?*\0", 10)) require(name.find(forbidden) == std::string::npos);
+    for (const char forbidden : std::string_view("<>:\"/\\|?*\0", 10))
+      require(name.find(forbidden) == std::string::npos);
     require(!vellux::fs::isReservedDeviceName(name));
   }
   if (vellux::fs::hasMarkdownExtension(name)) require(vellux::fs::extensionOf(name)->size() == 2);

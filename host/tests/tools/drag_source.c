@@ -7,12 +7,18 @@ static gchar** uris;
 
 static void on_drag_data_get(GtkWidget* w, GdkDragContext* c, GtkSelectionData* data, guint info, guint time,
                              gpointer user) {
-  (void)w; (void)c; (void)info; (void)time; (void)user;
+  (void)w;
+  (void)c;
+  (void)info;
+  (void)time;
+  (void)user;
   gtk_selection_data_set_uris(data, uris);
 }
 
 static void on_drag_end(GtkWidget* w, GdkDragContext* c, gpointer user) {
-  (void)w; (void)c; (void)user;
+  (void)w;
+  (void)c;
+  (void)user;
   gtk_main_quit();
 }
 

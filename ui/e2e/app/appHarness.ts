@@ -60,7 +60,12 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
     // GTK's settings stay in memory: the test machine has no session bus for dconf.
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, "cache"), GSETTINGS_BACKEND: "memory" },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      XDG_CACHE_HOME: join(dataHome, "cache"),
+      GSETTINGS_BACKEND: "memory",
+    },
     // VELLUX_APP_LOG=1 shows what the driver and the program print.
     stdio: process.env.VELLUX_APP_LOG ? "inherit" : "ignore",
   });
@@ -69,10 +74,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
     browserName: "vellux",
     "webkitgtk:browserOptions": { binary: binaryPath, args: ["--automation", ...(options.args ?? [])] },
   };
-  const driver = await new Builder()
-    .usingServer(`http://127.0.0.1:${port}`)
-    .withCapabilities(capabilities)
-    .build();
+  const driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
   await driver.manage().setTimeouts({ script: 20000 });
   if (options.loadPage !== false) await driver.get(APP_URL);
 
@@ -136,7 +138,11 @@ export async function hostEvents(session: AppSession): Promise<{ event: string; 
 }
 
 /** Waits until `check` holds, polling; fails with `what` after the timeout. */
-export async function waitFor<T>(what: string, check: () => Promise<T | undefined | false>, timeoutMs = 10000): Promise<T> {
+export async function waitFor<T>(
+  what: string,
+  check: () => Promise<T | undefined | false>,
+  timeoutMs = 10000,
+): Promise<T> {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();

@@ -60,9 +60,17 @@ describe("host commands called from the real page", () => {
     ],
   ])("answers %s with one error sentence", async (_label, cmd, args, error) => {
     const resolved = Object.fromEntries(
-      Object.entries(args).map(([key, value]) =>
-        [key, ({ MISSING: join(folder, "missing.md"), "latin1.md": join(folder, "latin1.md"), NOTES: join(folder, "notes.md"), FOLDER: folder } as Record<string, string>)[value as string] ?? value],
-      ),
+      Object.entries(args).map(([key, value]) => [
+        key,
+        (
+          {
+            MISSING: join(folder, "missing.md"),
+            "latin1.md": join(folder, "latin1.md"),
+            NOTES: join(folder, "notes.md"),
+            FOLDER: folder,
+          } as Record<string, string>
+        )[value as string] ?? value,
+      ]),
     );
     expect(await invokeInApp(app, cmd, resolved)).toMatchObject({ ok: false, error });
   });
@@ -105,7 +113,11 @@ describe("host commands called from the real page", () => {
     const answer = invokeInApp(app, "open_file_dialog");
     const dialog = await waitFor("the open dialog", async () => {
       try {
-        return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Open Markdown File"], { encoding: "utf8" }).trim().split("\n")[0];
+        return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Open Markdown File"], {
+          encoding: "utf8",
+        })
+          .trim()
+          .split("\n")[0];
       } catch {
         return undefined;
       }

@@ -51,8 +51,9 @@ describe("links in the page", () => {
       target,
     );
     await app.driver.findElement(By.id("probe")).click();
-    await waitFor("the system's handler to get the link", async () =>
-      existsSync(caught) && readFileSync(caught, "utf8").includes(href),
+    await waitFor(
+      "the system's handler to get the link",
+      async () => existsSync(caught) && readFileSync(caught, "utf8").includes(href),
     );
     expect(await app.driver.getCurrentUrl()).toMatch(/^app:\/\/localhost\//);
     expect((await app.driver.getAllWindowHandles()).length).toBe(1);

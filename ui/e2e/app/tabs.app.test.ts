@@ -77,11 +77,20 @@ describe("tabs in the program", () => {
 
     execFileSync(hostTool("vellux_send_close_request"), ["second.md - vellux"]);
     // The question goes through the Modified tabs in strip order, showing each one.
-    await waitFor("the first tab to be shown for the question", async () => (await strip(app!)).join() === "first.md*!,second.md*");
+    await waitFor(
+      "the first tab to be shown for the question",
+      async () => (await strip(app!)).join() === "first.md*!,second.md*",
+    );
     await answerQuestion(app, "Discard");
-    await waitFor("the second tab to be shown for the question", async () => (await strip(app!)).join() === "first.md*,second.md*!");
+    await waitFor(
+      "the second tab to be shown for the question",
+      async () => (await strip(app!)).join() === "first.md*,second.md*!",
+    );
     await answerQuestion(app, "Cancel");
-    await waitFor("the question to go", async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0);
+    await waitFor(
+      "the question to go",
+      async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0,
+    );
     await new Promise((r) => setTimeout(r, 500));
     expect(await windowIsOpen(app)).toBe(true);
     expect(await strip(app)).toEqual(["first.md*", "second.md*!"]);
@@ -95,10 +104,21 @@ describe("tabs in the program", () => {
     await waitFor("the document", async () => (await strip(app!)).join() === "quit.md!");
     await typeInEditor(app, "?");
     await waitFor("the Modified tab", async () => (await strip(app!)).join() === "quit.md*!");
-    const quit = () => invokeInApp(app!, "window|unhandled_key", { code: "KeyQ", key: "q", ctrl: true, shift: false, alt: false, meta: false });
+    const quit = () =>
+      invokeInApp(app!, "window|unhandled_key", {
+        code: "KeyQ",
+        key: "q",
+        ctrl: true,
+        shift: false,
+        alt: false,
+        meta: false,
+      });
     await quit();
     await answerQuestion(app, "Cancel");
-    await waitFor("the question to go", async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0);
+    await waitFor(
+      "the question to go",
+      async () => (await app!.driver.findElements(By.css('[role="dialog"]'))).length === 0,
+    );
     await new Promise((r) => setTimeout(r, 500));
     expect(await windowIsOpen(app)).toBe(true);
     await quit();
@@ -114,12 +134,18 @@ describe("tabs in the program", () => {
     app = await launchApp({ args: [paths["crlf.md"]] });
     await waitFor("the document", async () => (await strip(app!)).join() === "crlf.md!");
     await hostEvent(app, "menu", { id: "view-source" });
-    const area = await waitFor("the source text", async () => (await app!.driver.findElements(By.css("textarea.source-editor")))[0]);
+    const area = await waitFor(
+      "the source text",
+      async () => (await app!.driver.findElements(By.css("textarea.source-editor")))[0],
+    );
     expect(await area.getAttribute("value")).toBe(original.replaceAll("\r\n", "\n"));
     const before = statSync(paths["crlf.md"]).mtimeMs;
     await new Promise((r) => setTimeout(r, 50));
     await hostEvent(app, "menu", { id: "file-save" });
-    await waitFor("the Saved notification", async () => (await app!.driver.findElements(By.css(".toast-success"))).length > 0);
+    await waitFor(
+      "the Saved notification",
+      async () => (await app!.driver.findElements(By.css(".toast-success"))).length > 0,
+    );
     expect(statSync(paths["crlf.md"]).mtimeMs).not.toBe(before);
     expect(readFileSync(paths["crlf.md"], "utf8")).toBe(original);
   });
@@ -132,7 +158,14 @@ describe("tabs in the program", () => {
     await waitFor("the Modified tab", async () => (await strip(app!)).join() === "menu.md*!");
     // What the page's relay sends for a key the page left alone: the host offers it to the menu.
     await waitFor("the menu to be installed", async () => {
-      await invokeInApp(app!, "window|unhandled_key", { code: "KeyS", key: "s", ctrl: true, shift: false, alt: false, meta: false });
+      await invokeInApp(app!, "window|unhandled_key", {
+        code: "KeyS",
+        key: "s",
+        ctrl: true,
+        shift: false,
+        alt: false,
+        meta: false,
+      });
       return readFileSync(paths["menu.md"], "utf8") === "menu saved\n";
     });
     await waitFor("the tab to be Saved", async () => (await strip(app!)).join() === "menu.md!");

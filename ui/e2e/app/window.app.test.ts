@@ -59,12 +59,14 @@ describe("the main window", () => {
   // Unsaved work in a new document, so the page has something to protect.
   async function startWithUnsavedWork(): Promise<AppSession> {
     const session = await launchApp();
-    const newButton = await waitFor("the start screen", async () =>
-      (await session.driver.findElements(By.css(".empty-state-actions button")))[0],
+    const newButton = await waitFor(
+      "the start screen",
+      async () => (await session.driver.findElements(By.css(".empty-state-actions button")))[0],
     );
     await newButton.click();
-    const editor = await waitFor("the new document", async () =>
-      (await session.driver.findElements(By.css(".editor-content .ProseMirror")))[0],
+    const editor = await waitFor(
+      "the new document",
+      async () => (await session.driver.findElements(By.css(".editor-content .ProseMirror")))[0],
     );
     await editor.sendKeys("unsaved words");
     await waitFor("the Modified title", async () => {
@@ -106,7 +108,10 @@ describe("the main window", () => {
 
   it("sends menu keys to the page first and to the menu only when the page leaves them", async () => {
     app = await launchApp();
-    await waitFor("the start screen", async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0);
+    await waitFor(
+      "the start screen",
+      async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0,
+    );
     // The page installs its own menu at start; ours replaces it once that has happened.
     await waitForPageTitle(app);
     await new Promise((r) => setTimeout(r, 1500));
@@ -134,9 +139,7 @@ describe("the main window", () => {
     await focusApp(APP_TITLE);
     xdotool("key", "ctrl+shift+F12");
     xdotool("key", "ctrl+alt+j");
-    await waitFor("the menu activation", async () =>
-      (await hostEvents(app!)).some((e) => e.event === "menu"),
-    );
+    await waitFor("the menu activation", async () => (await hostEvents(app!)).some((e) => e.event === "menu"));
     await new Promise((r) => setTimeout(r, 300));
     const menuEvents = (await hostEvents(app)).filter((e) => e.event === "menu").map((e) => e.payload);
     expect(menuEvents).toEqual([{ id: "left-alone" }]);
@@ -164,21 +167,33 @@ describe("the main window", () => {
     app = await launchApp();
     await collectHostEvents(app);
     await invokeInApp(app, "window|set_title", { title: "drop-check" });
-    const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", dropped], { stdio: ["ignore", "pipe", "ignore"] });
+    const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", dropped], {
+      stdio: ["ignore", "pipe", "ignore"],
+    });
     await new Promise<void>((resolve) => source.stdout!.once("data", () => resolve()));
     await new Promise((r) => setTimeout(r, 300));
     try {
       xdotool("mousemove", "1230", "840", "mousedown", "1");
-      for (const [x, y] of [[1200, 800], [1100, 700], [900, 500], [700, 400], [600, 400]]) {
+      for (const [x, y] of [
+        [1200, 800],
+        [1100, 700],
+        [900, 500],
+        [700, 400],
+        [600, 400],
+      ]) {
         xdotool("mousemove", String(x), String(y));
         await new Promise((r) => setTimeout(r, 150));
       }
       xdotool("mouseup", "1");
       const drop = await waitFor("the drop", async () =>
-        (await hostEvents(app!)).find((e) => e.event === "drag-drop" && (e.payload as { type: string }).type === "drop"),
+        (await hostEvents(app!)).find(
+          (e) => e.event === "drag-drop" && (e.payload as { type: string }).type === "drop",
+        ),
       );
       expect(drop.payload).toMatchObject({ type: "drop", paths: [dropped] });
-      const kinds = (await hostEvents(app)).filter((e) => e.event === "drag-drop").map((e) => (e.payload as { type: string }).type);
+      const kinds = (await hostEvents(app))
+        .filter((e) => e.event === "drag-drop")
+        .map((e) => (e.payload as { type: string }).type);
       expect(kinds[0]).toBe("enter");
       expect(kinds).toContain("over");
       await new Promise((r) => setTimeout(r, 300));

@@ -20,9 +20,7 @@ const editorText = (app: AppSession) =>
   app.driver.executeScript<string>('return document.querySelector(".editor-content .ProseMirror")?.textContent ?? ""');
 
 const toasts = (app: AppSession) =>
-  app.driver.executeScript<string[]>(
-    'return [...document.querySelectorAll(".toast")].map((t) => t.textContent)',
-  );
+  app.driver.executeScript<string[]>('return [...document.querySelectorAll(".toast")].map((t) => t.textContent)');
 
 describe("the workspace in the real program", () => {
   let app: AppSession | undefined;
@@ -56,12 +54,19 @@ describe("the workspace in the real program", () => {
     writeFileSync(picture, "not really a picture");
     app = await launchApp();
     const drop = async (file: string) => {
-      const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", file], { stdio: ["ignore", "pipe", "ignore"] });
+      const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", file], {
+        stdio: ["ignore", "pipe", "ignore"],
+      });
       await new Promise<void>((resolve) => source.stdout!.once("data", () => resolve()));
       await pause(300);
       try {
         xdotool("mousemove", "1230", "840", "mousedown", "1");
-        for (const [x, y] of [[1200, 800], [1000, 600], [700, 400], [600, 400]]) {
+        for (const [x, y] of [
+          [1200, 800],
+          [1000, 600],
+          [700, 400],
+          [600, 400],
+        ]) {
           xdotool("mousemove", String(x), String(y));
           await pause(150);
         }

@@ -57,11 +57,15 @@ export function launchBrowser(): Promise<Browser> {
 // request to the test's host, answering with the response event the real relay sends.
 function relayToTestHost() {
   (window as unknown as Record<string, unknown>).__VELLUX_HOST__ = true;
-  const answer = (window as unknown as { __velluxTestHost(command: string, args: unknown): Promise<Record<string, unknown>> }).__velluxTestHost;
+  const answer = (
+    window as unknown as { __velluxTestHost(command: string, args: unknown): Promise<Record<string, unknown>> }
+  ).__velluxTestHost;
   document.addEventListener("vellux-bridge-request", (event) => {
     const request = JSON.parse((event as CustomEvent<string>).detail) as { id: number; cmd: string; args: unknown };
     void answer(request.cmd, request.args).then((reply) => {
-      document.dispatchEvent(new CustomEvent("vellux-bridge-response", { detail: JSON.stringify({ id: request.id, ...reply }) }));
+      document.dispatchEvent(
+        new CustomEvent("vellux-bridge-response", { detail: JSON.stringify({ id: request.id, ...reply }) }),
+      );
     });
   });
 }
@@ -83,10 +87,16 @@ export interface OpenPageOptions extends TestHostOptions {
   storedState?: unknown;
 }
 
-export async function openHostedPage(browser: Browser, url: string, options: OpenPageOptions = {}): Promise<HostedPage> {
+export async function openHostedPage(
+  browser: Browser,
+  url: string,
+  options: OpenPageOptions = {},
+): Promise<HostedPage> {
   const host = new TestHost(options);
   const context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
-  await context.exposeBinding("__velluxTestHost", (_source, command: string, args: Record<string, unknown>) => host.answer(command, args ?? {}));
+  await context.exposeBinding("__velluxTestHost", (_source, command: string, args: Record<string, unknown>) =>
+    host.answer(command, args ?? {}),
+  );
   if (options.storedState !== undefined) {
     await context.addInitScript((stored: string) => {
       if (sessionStorage.getItem("vellux-test-seeded")) return;
@@ -111,7 +121,9 @@ export async function openHostedPage(browser: Browser, url: string, options: Ope
     emit: (event, payload) =>
       page.evaluate(
         ([name, data]) => {
-          document.dispatchEvent(new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: name, payload: data }) }));
+          document.dispatchEvent(
+            new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: name, payload: data }) }),
+          );
         },
         [event, payload] as const,
       ),
@@ -126,7 +138,7 @@ export function pageDir(): string {
  * One browser and one page server for a test file, a fresh hosted page per test, and a check after each
  * test that the page threw nothing. Returns the function that opens the page.
  */
-export function useHostedPages(): (options?: OpenPageOptions) => Promise<HostedPage> {
+export function hostedPages(): (options?: OpenPageOptions) => Promise<HostedPage> {
   let browser: Browser;
   let server: { url: string; close(): Promise<void> };
   let current: HostedPage | null = null;

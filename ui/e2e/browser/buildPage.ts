@@ -11,10 +11,14 @@ const uiRoot = resolve(__dirname, "../..");
 export default function setup(project: TestProject) {
   const outDir = mkdtempSync(join(tmpdir(), "vellux-browser-page-"));
   execFileSync(process.execPath, [join(uiRoot, "scripts/copyFonts.mjs")], { cwd: uiRoot, stdio: "inherit" });
-  execFileSync(process.execPath, [join(uiRoot, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "warn"], {
-    cwd: uiRoot,
-    stdio: "inherit",
-  });
+  execFileSync(
+    process.execPath,
+    [join(uiRoot, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "warn"],
+    {
+      cwd: uiRoot,
+      stdio: "inherit",
+    },
+  );
   project.provide("pageDir", outDir);
   return () => rmSync(outDir, { recursive: true, force: true });
 }

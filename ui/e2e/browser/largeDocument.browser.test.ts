@@ -1,13 +1,16 @@
 // A long document in Chromium with real layout: only the blocks near the view are drawn, scrolling
 // draws what comes into view, and editing far from the start is drawn and saved.
 import { describe, expect, it } from "vitest";
-import { useHostedPages, type HostedPage } from "./browserHarness";
+import { hostedPages, type HostedPage } from "./browserHarness";
 
-const start = useHostedPages();
+const start = hostedPages();
 
 const editorSelector = ".editor-content .ProseMirror";
 const BLOCKS = 3000;
-const markdown = Array.from({ length: BLOCKS }, (_, i) => (i % 10 === 0 ? `## Part ${i}` : `Paragraph ${i} ${"word ".repeat(i % 40)}`.trim())).join("\n\n") + "\n";
+const markdown =
+  Array.from({ length: BLOCKS }, (_, i) =>
+    i % 10 === 0 ? `## Part ${i}` : `Paragraph ${i} ${"word ".repeat(i % 40)}`.trim(),
+  ).join("\n\n") + "\n";
 
 async function openLarge(): Promise<HostedPage> {
   const hosted = await start({ files: { "/home/u/long.md": markdown } });

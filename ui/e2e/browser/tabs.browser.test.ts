@@ -1,8 +1,8 @@
 // Tabs, source mode and the workspace keys in the built page, with a scripted host.
 import { describe, expect, it } from "vitest";
-import { useHostedPages, type HostedPage } from "./browserHarness";
+import { hostedPages, type HostedPage } from "./browserHarness";
 
-const start = useHostedPages();
+const start = hostedPages();
 
 const editorSelector = ".editor-content .ProseMirror";
 const files = { "/home/u/a.md": "alpha\n", "/home/u/b.md": "bravo\n", "/home/u/c.md": "charlie\n" };

@@ -1,9 +1,9 @@
 // The built page in Chromium with a scripted host: the start screen, opening, typing, saving,
 // the prompts' keyboard and focus behaviour, and the drop overlay.
 import { describe, expect, it } from "vitest";
-import { useHostedPages, type HostedPage } from "./browserHarness";
+import { hostedPages, type HostedPage } from "./browserHarness";
 
-const start = useHostedPages();
+const start = hostedPages();
 
 const editorSelector = ".editor-content .ProseMirror";
 
@@ -20,7 +20,9 @@ describe("start screen", () => {
     await expect.poll(() => page.locator(".empty-state-panel h1").textContent()).toBe("vellux");
     await expect.poll(() => page.locator(".empty-state-primary").allTextContents()).toEqual(["New", "Open"]);
     const items = page.locator('[aria-label="Recent files"] .empty-state-recent-item');
-    await expect.poll(() => items.allTextContents()).toEqual(recentFiles.slice(0, 5).map((path) => path.slice("/home/u/".length)));
+    await expect
+      .poll(() => items.allTextContents())
+      .toEqual(recentFiles.slice(0, 5).map((path) => path.slice("/home/u/".length)));
     expect(await items.first().getAttribute("title")).toBe("/home/u/notes 0.md");
     expect(await page.locator(".app-shell .workspace-main").count()).toBe(1);
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toMatch(/^(light|dark)$/);
@@ -65,7 +67,9 @@ describe("themes", () => {
   ])("applies the %s variables", async (theme, expected) => {
     const hosted = await start({ storedState: { settings: { theme } } });
     await hosted.page.locator(".empty-state-panel").waitFor();
-    await expect.poll(() => variables(hosted)).toEqual({ ...expected, mono: '"SFMono-Regular", Consolas, "Liberation Mono", Menlo, monospace' });
+    await expect
+      .poll(() => variables(hosted))
+      .toEqual({ ...expected, mono: '"SFMono-Regular", Consolas, "Liberation Mono", Menlo, monospace' });
   });
 
   it("follows the system's preference for the system theme", async () => {
@@ -101,7 +105,10 @@ describe("open, type and save", () => {
   });
 
   it("opens the file named on the command line and reports one that cannot be opened", async () => {
-    const opened = await start({ files: { "/home/u/arg.md": "from the command line\n" }, launchArgs: ["--verbose", "/home/u/arg.md"] });
+    const opened = await start({
+      files: { "/home/u/arg.md": "from the command line\n" },
+      launchArgs: ["--verbose", "/home/u/arg.md"],
+    });
     await expect.poll(() => opened.page.locator(editorSelector).textContent()).toBe("from the command line");
     await opened.context.close();
 
@@ -145,7 +152,8 @@ describe("prompts", () => {
   }
 
   const focusedText = (hosted: HostedPage) => hosted.page.evaluate(() => document.activeElement?.textContent ?? "");
-  const editorHasFocus = (hosted: HostedPage) => hosted.page.evaluate(() => document.activeElement?.classList.contains("ProseMirror") ?? false);
+  const editorHasFocus = (hosted: HostedPage) =>
+    hosted.page.evaluate(() => document.activeElement?.classList.contains("ProseMirror") ?? false);
 
   it("starts on Keep Editing; Enter and Escape both keep the edits and give the focus back to the editor", async () => {
     const hosted = await modifiedDocument();
@@ -186,7 +194,9 @@ describe("prompts", () => {
     await hosted.emit("drag-drop", { type: "drop", paths: ["/home/u/image.png"], position: { x: 5, y: 5 } });
     await page.locator(".toast-error").waitFor();
     const layers = await page.evaluate(() =>
-      [".confirm-overlay", ".toast-viewport"].map((selector) => Number(getComputedStyle(document.querySelector(selector)!).zIndex)),
+      [".confirm-overlay", ".toast-viewport"].map((selector) =>
+        Number(getComputedStyle(document.querySelector(selector)!).zIndex),
+      ),
     );
     expect(layers[0]).toBeGreaterThan(layers[1]);
     await page.keyboard.press("Escape");
@@ -221,7 +231,9 @@ describe("dropping files", () => {
     const hosted = await start();
     await hosted.page.locator(".empty-state-panel").waitFor();
     await hosted.emit("drag-drop", { type: "drop", paths: ["/home/u/photo.PNG"], position: { x: 1, y: 1 } });
-    await expect.poll(() => hosted.page.locator(".toast-error .toast-title").textContent()).toBe("Unsupported file type");
+    await expect
+      .poll(() => hosted.page.locator(".toast-error .toast-title").textContent())
+      .toBe("Unsupported file type");
     expect(hosted.host.callsOf("read_text_file")).toEqual([]);
   });
 });

@@ -5,6 +5,7 @@ import type { Link, Nodes, Root } from "mdast";
 // (Splitting its single text child is what keeps the serialiser from choosing the bracket form; the
 // written text is the same.)
 
+// eslint-disable-next-line no-control-regex -- control characters end an autolink, as in the Markdown reader
 const URI_AUTOLINK = /^[a-z][a-z0-9+.-]{1,31}:[^\s<>\u0000-\u001f\u007f]*$/i;
 const EMAIL_AUTOLINK =
   /^[a-z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?(?:\.[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?)*$/i;

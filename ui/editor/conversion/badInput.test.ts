@@ -8,7 +8,8 @@ import { markdownToEditor, setConversionRunner } from "./index";
 
 beforeAll(() => setConversionRunner(createInProcessRunner()));
 
-const nestedList = (depth: number) => Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n");
+const nestedList = (depth: number) =>
+  Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n");
 
 const INPUTS: [string, string][] = [
   ["quotes nested 3000 deep", "> ".repeat(3000) + "deep"],
@@ -25,18 +26,22 @@ const INPUTS: [string, string][] = [
 ];
 
 describe("bad input", () => {
-  it.each(INPUTS)("%s opens or fails with an error", async (_name, markdown) => {
-    const outcome = await markdownToEditor(markdown).then(
-      (result) => ({ ok: true as const, result }),
-      (error: unknown) => ({ ok: false as const, error }),
-    );
-    if (outcome.ok) {
-      expect(outcome.result.canonicalMarkdown.endsWith("\n")).toBe(true);
-      expect(outcome.result.editorContent.length).toBeGreaterThan(0);
-    } else {
-      expect(outcome.error).toBeInstanceOf(Error);
-    }
-  }, 60_000);
+  it.each(INPUTS)(
+    "%s opens or fails with an error",
+    async (_name, markdown) => {
+      const outcome = await markdownToEditor(markdown).then(
+        (result) => ({ ok: true as const, result }),
+        (error: unknown) => ({ ok: false as const, error }),
+      );
+      if (outcome.ok) {
+        expect(outcome.result.canonicalMarkdown.endsWith("\n")).toBe(true);
+        expect(outcome.result.editorContent.length).toBeGreaterThan(0);
+      } else {
+        expect(outcome.error).toBeInstanceOf(Error);
+      }
+    },
+    60_000,
+  );
 
   it("keeps the text of control characters and mixed line ends", async () => {
     const { canonicalMarkdown } = await markdownToEditor("\ufeff# t\r\na\rb\n\r\nc\u0001d");

@@ -13,9 +13,25 @@ import { markdownToEditor, setConversionRunner } from "./index";
 beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const BLOCKS = [
-  "# Title", "## Sub", "para with *em* and `code`", "- a\n- b", "* c\n* d", "1. x\n2. y", "3) z", "- [x] t\n- [ ] u",
-  "> quote\n>\n> more", "```js\ncode\n```", "***", "| a | b |\n|---|---|\n| 1 | 2 |", "", "\\[X] x", "![i](s.png)",
-  "- a\n\n  ```\n  [X]  \n  ```", "x[^1]\n\n[^1]: n", "<div>gone</div>", "\ufeffstart",
+  "# Title",
+  "## Sub",
+  "para with *em* and `code`",
+  "- a\n- b",
+  "* c\n* d",
+  "1. x\n2. y",
+  "3) z",
+  "- [x] t\n- [ ] u",
+  "> quote\n>\n> more",
+  "```js\ncode\n```",
+  "***",
+  "| a | b |\n|---|---|\n| 1 | 2 |",
+  "",
+  "\\[X] x",
+  "![i](s.png)",
+  "- a\n\n  ```\n  [X]  \n  ```",
+  "x[^1]\n\n[^1]: n",
+  "<div>gone</div>",
+  "\ufeffstart",
 ];
 
 const documents = fc.array(fc.constantFrom(...BLOCKS), { maxLength: 14 }).map((blocks) => blocks.join("\n\n"));
@@ -39,7 +55,13 @@ describe("block-by-block conversion", () => {
     const root = join(__dirname, "../../node_modules");
     const files = readdirSync(root)
       .map((name) => join(root, name, "readme.md"))
-      .filter((path) => { try { return statSync(path).size < 100_000; } catch { return false; } })
+      .filter((path) => {
+        try {
+          return statSync(path).size < 100_000;
+        } catch {
+          return false;
+        }
+      })
       .slice(0, 40);
     expect(files.length).toBeGreaterThan(10);
     for (const path of files) await expectSameByBlocks(readFileSync(path, "utf8"));
@@ -73,11 +95,23 @@ describe("block-by-block conversion", () => {
   it("follows edits: inserted, removed and changed blocks", () => {
     const mirror = createBlockMirror();
     const p = (t: string) => `<p>${t}</p>`;
-    mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")] });
-    expect(mirror.apply({ reset: false, baseCount: 3, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] })).toBe("a\n\n- x\n\n* y\n\nb\n");
+    mirror.apply({
+      reset: true,
+      baseCount: 0,
+      start: 0,
+      deleteCount: 0,
+      insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")],
+    });
+    expect(
+      mirror.apply({ reset: false, baseCount: 3, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] }),
+    ).toBe("a\n\n- x\n\n* y\n\nb\n");
     expect(mirror.apply({ reset: false, baseCount: 4, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
-    expect(mirror.apply({ reset: false, baseCount: 3, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe("c\n\nd\n\n- y\n\nb\n");
+    expect(mirror.apply({ reset: false, baseCount: 3, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe(
+      "c\n\nd\n\n- y\n\nb\n",
+    );
     // A sender that believes in another copy is told so instead of getting a wrong text.
-    expect(() => mirror.apply({ reset: false, baseCount: 9, start: 0, deleteCount: 0, insert: [] })).toThrow(OUT_OF_STEP);
+    expect(() => mirror.apply({ reset: false, baseCount: 9, start: 0, deleteCount: 0, insert: [] })).toThrow(
+      OUT_OF_STEP,
+    );
   });
 });

@@ -80,7 +80,8 @@ export function createBlockMirror(convert: (unit: string) => string = unitMarkdo
   return {
     apply(patch: BlockPatch): string {
       if (!patch.reset && blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
-      const replacesAll = patch.reset || (patch.start === 0 && patch.deleteCount === blocks.length && blocks.length > 1);
+      const replacesAll =
+        patch.reset || (patch.start === 0 && patch.deleteCount === blocks.length && blocks.length > 1);
       if (replacesAll) [cache, earlier] = [earlier, cache];
       if (patch.reset) blocks = patch.insert.slice();
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);

@@ -10,13 +10,94 @@ import { collectedMarkdown } from "./markdownCorpus";
 beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const TOKENS = [
-  "# ", "## ", "###### ", "> ", "- ", "* ", "+ ", "1. ", "3) ", "0. ", "- [ ] ", "- [x] ", "* [X] ",
-  "```", "```js", "~~~", "    ", "  ", "\t", "\n", "\n", "\n", "\n\n", "\r\n", "\r", "|", "| a | b |\n|---|:-:|\n",
-  "---", "***", "___", "===", "**", "__", "*", "_", "~~", "~", "`", "``", "[", "]", "](", ")", "(", "![", "<", ">",
-  "&", "&amp;", "&copy;", "&#x20;", "\\", "!", "#", "=", "+", "-", ".", "1", "42", "x", "word", "Hello world",
-  "snake_case", "a*b", "[X]", "[x]", " ", "www.example.com", "https://a.b/c?d=e", "mailto:a@b.c", "a@b.c",
-  "<https://x.y>", "<b>", "</b>", "<div>", "<!-- c -->", "[^1]", "[^1]: note", "[r]: /u \"t\"", "[r]",
-  "![i](s.png \"t\")", "[l](docs/a.md)", "\u00a0", "é", "💡", "\u0000", "\ufeff",
+  "# ",
+  "## ",
+  "###### ",
+  "> ",
+  "- ",
+  "* ",
+  "+ ",
+  "1. ",
+  "3) ",
+  "0. ",
+  "- [ ] ",
+  "- [x] ",
+  "* [X] ",
+  "```",
+  "```js",
+  "~~~",
+  "    ",
+  "  ",
+  "\t",
+  "\n",
+  "\n",
+  "\n",
+  "\n\n",
+  "\r\n",
+  "\r",
+  "|",
+  "| a | b |\n|---|:-:|\n",
+  "---",
+  "***",
+  "___",
+  "===",
+  "**",
+  "__",
+  "*",
+  "_",
+  "~~",
+  "~",
+  "`",
+  "``",
+  "[",
+  "]",
+  "](",
+  ")",
+  "(",
+  "![",
+  "<",
+  ">",
+  "&",
+  "&amp;",
+  "&copy;",
+  "&#x20;",
+  "\\",
+  "!",
+  "#",
+  "=",
+  "+",
+  "-",
+  ".",
+  "1",
+  "42",
+  "x",
+  "word",
+  "Hello world",
+  "snake_case",
+  "a*b",
+  "[X]",
+  "[x]",
+  " ",
+  "www.example.com",
+  "https://a.b/c?d=e",
+  "mailto:a@b.c",
+  "a@b.c",
+  "<https://x.y>",
+  "<b>",
+  "</b>",
+  "<div>",
+  "<!-- c -->",
+  "[^1]",
+  "[^1]: note",
+  '[r]: /u "t"',
+  "[r]",
+  '![i](s.png "t")',
+  "[l](docs/a.md)",
+  "\u00a0",
+  "é",
+  "💡",
+  "\u0000",
+  "\ufeff",
 ];
 
 const markdownText = fc.array(fc.constantFrom(...TOKENS), { maxLength: 40 }).map((parts) => parts.join(""));
@@ -33,7 +114,7 @@ async function expectStable(markdown: string): Promise<void> {
   // paragraph and white space around an image's description are not saved, and the line clean-up may change text inside code
   // that sits in a list or quote, and "[X]" in prose; everything else opens again as the same editor
   // content.
-  if (!/\[X\]|```|~~~|    |\t/.test(markdown)) {
+  if (!/\[X\]|```|~~~| {4}|\t/.test(markdown)) {
     const withoutEmpty = (html: string) =>
       html
         .replace(/ +<br>/g, "<br>")
@@ -41,7 +122,9 @@ async function expectStable(markdown: string): Promise<void> {
         .replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2")
         .replaceAll("<p></p>", "")
         .replace(/ alt="([^"]*)"/g, (_, alt: string) => ` alt="${alt.replace(/\s+/g, " ").trim()}"`);
-    expect(withoutEmpty(reopened.editorContent), `input ${JSON.stringify(markdown)}`).toBe(withoutEmpty(opened.editorContent));
+    expect(withoutEmpty(reopened.editorContent), `input ${JSON.stringify(markdown)}`).toBe(
+      withoutEmpty(opened.editorContent),
+    );
   }
 }
 

@@ -31,7 +31,10 @@ export function answerConversionRequest(
     let result: string;
     if (request.op === "blocksToMarkdown") result = mirror.apply(request.patch);
     else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
-    else if (request.inParts) result = markdownToHtmlInParts(request.text, (html) => sendPart({ id: request.id, ok: true, result: html, part: true }));
+    else if (request.inParts)
+      result = markdownToHtmlInParts(request.text, (html) =>
+        sendPart({ id: request.id, ok: true, result: html, part: true }),
+      );
     else result = markdownToHtml(request.text);
     return { id: request.id, ok: true, result };
   } catch (error) {

@@ -71,8 +71,20 @@ describe("worker runner", () => {
   it("takes a document's Markdown after the first as a change from the text before", async () => {
     const runner = createWorkerRunner(startFake);
     const p = (t: string) => `<p>${t}</p>`;
-    const first = runner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("one"), p("two"), p("three")] });
-    const second = runner.blocksToMarkdown({ reset: false, baseCount: 3, start: 1, deleteCount: 1, insert: [p("twenty")] });
+    const first = runner.blocksToMarkdown({
+      reset: true,
+      baseCount: 0,
+      start: 0,
+      deleteCount: 0,
+      insert: [p("one"), p("two"), p("three")],
+    });
+    const second = runner.blocksToMarkdown({
+      reset: false,
+      baseCount: 3,
+      start: 1,
+      deleteCount: 1,
+      insert: [p("twenty")],
+    });
     const fake = FakeWorker.started[0];
     fake.answerNext();
     fake.answerNext();

@@ -35,7 +35,8 @@ export function createInProcessRunner(): ConversionRunner {
 
 /** How long one request may take before the worker is taken to be stuck: grows with the text. */
 export function conversionTimeLimitMs(request: ConversionRequest): number {
-  const chars = request.op === "blocksToMarkdown" ? request.patch.insert.reduce((n, b) => n + b.length, 0) : request.text.length;
+  const chars =
+    request.op === "blocksToMarkdown" ? request.patch.insert.reduce((n, b) => n + b.length, 0) : request.text.length;
   return 20_000 + (chars / 1_000_000) * 20_000;
 }
 
@@ -52,7 +53,12 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
   let worker: Worker | null = null;
   const pending = new Map<
     number,
-    { request: ConversionRequest; resolve: (text: string) => void; reject: (error: Error) => void; onPart?: (html: string) => void }
+    {
+      request: ConversionRequest;
+      resolve: (text: string) => void;
+      reject: (error: Error) => void;
+      onPart?: (html: string) => void;
+    }
   >();
   let watchdog: ReturnType<typeof setTimeout> | null = null;
   // The worker sends a document's Markdown as the change from the text it sent before.
@@ -77,7 +83,10 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     watchdog = null;
     const oldest = pending.values().next();
     if (oldest.done) return;
-    watchdog = setTimeout(() => replaceWorker(new Error(CONVERSION_TIMEOUT_MESSAGE)), timeLimitMs(oldest.value.request));
+    watchdog = setTimeout(
+      () => replaceWorker(new Error(CONVERSION_TIMEOUT_MESSAGE)),
+      timeLimitMs(oldest.value.request),
+    );
   }
 
   const ensureWorker = (): Worker => {
@@ -124,7 +133,8 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     });
 
   return {
-    markdownToHtml: (text, onPart) => call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
+    markdownToHtml: (text, onPart) =>
+      call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
     prepare: () => {

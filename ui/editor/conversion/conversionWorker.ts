@@ -23,7 +23,10 @@ function warmUpStep(): void {
   if (html.ok) {
     answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: html.result }, scratch);
     const insert = topLevelBlocksOf(html.result);
-    answerConversionRequest({ id: 0, op: "blocksToMarkdown", patch: { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert } }, scratch);
+    answerConversionRequest(
+      { id: 0, op: "blocksToMarkdown", patch: { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert } },
+      scratch,
+    );
   }
   setTimeout(warmUpStep, 0);
 }
@@ -33,5 +36,10 @@ setTimeout(warmUpStep, 250);
 scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
   warming = false;
   const request = event.data;
-  scope.postMessage(asChange(request, answerConversionRequest(request, mirror, (part) => scope.postMessage(part))));
+  scope.postMessage(
+    asChange(
+      request,
+      answerConversionRequest(request, mirror, (part) => scope.postMessage(part)),
+    ),
+  );
 });

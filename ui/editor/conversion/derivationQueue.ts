@@ -5,7 +5,12 @@
  */
 export function createDerivationQueue<Input>(run: (input: Input) => Promise<string>) {
   let running = false;
-  let waiting: { input: Input; promise: Promise<string>; resolve: (v: string) => void; reject: (e: unknown) => void } | null = null;
+  let waiting: {
+    input: Input;
+    promise: Promise<string>;
+    resolve: (v: string) => void;
+    reject: (e: unknown) => void;
+  } | null = null;
 
   function start(input: Input): Promise<string> {
     running = true;

@@ -10,7 +10,22 @@ import type { Element, ElementContent, Root, RootContent, Text } from "hast";
 type Parent = Root | Element;
 
 const HEADINGS = new Set(["h1", "h2", "h3", "h4", "h5", "h6"]);
-const FLOW_TAGS = new Set(["p", "ul", "ol", "li", "blockquote", "pre", "table", "tbody", "thead", "tr", "td", "th", "hr", ...HEADINGS]);
+const FLOW_TAGS = new Set([
+  "p",
+  "ul",
+  "ol",
+  "li",
+  "blockquote",
+  "pre",
+  "table",
+  "tbody",
+  "thead",
+  "tr",
+  "td",
+  "th",
+  "hr",
+  ...HEADINGS,
+]);
 
 function isElement(node: RootContent | ElementContent, tagName?: string): node is Element {
   return node.type === "element" && (tagName === undefined || node.tagName === tagName);
@@ -66,8 +81,12 @@ function blockSegments(block: Element): ElementContent[][] {
     return items.map((item, index) => {
       const marker =
         item.properties.dataType === "taskItem"
-          ? item.properties.dataChecked === "true" ? "[x] " : "[ ] "
-          : tag === "ol" ? `${start + index}. ` : "- ";
+          ? item.properties.dataChecked === "true"
+            ? "[x] "
+            : "[ ] "
+          : tag === "ol"
+            ? `${start + index}. `
+            : "- ";
       return [text(marker), ...joinSegments(inlineSegments(item.children))];
     });
   }
@@ -90,7 +109,9 @@ function needsFlattening(cell: Element): boolean {
 }
 
 function flattenCell(cell: Element): void {
-  cell.children = [{ type: "element", tagName: "p", properties: {}, children: joinSegments(inlineSegments(cell.children)) }];
+  cell.children = [
+    { type: "element", tagName: "p", properties: {}, children: joinSegments(inlineSegments(cell.children)) },
+  ];
 }
 
 export function prepareEditorHtml(tree: Root): void {

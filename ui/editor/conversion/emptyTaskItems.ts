@@ -26,7 +26,8 @@ export function emptyTaskItems() {
     const stack: Nodes[] = [tree];
     while (stack.length > 0) {
       const node = stack.pop()!;
-      if (node.type === "listItem" && (typeof node.checked === "boolean" || lostItsEmptyParagraph(node))) keepCheckbox(node);
+      if (node.type === "listItem" && (typeof node.checked === "boolean" || lostItsEmptyParagraph(node)))
+        keepCheckbox(node);
       if ("children" in node) stack.push(...(node.children as Nodes[]));
     }
   };

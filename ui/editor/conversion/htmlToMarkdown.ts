@@ -29,7 +29,11 @@ export const markdownWriting: RemarkStringifyOptions = {
 // emptyTaskItems, remark-gfm and remark-stringify. Its steps are called one after the other rather
 // than through `processSync`, whose bookkeeping costs about a quarter of the time on the small texts
 // of single blocks; the processor only provides the parser and the serialiser with their settings.
-const processor = unified().use(rehypeParse, { fragment: true }).use(remarkGfm).use(remarkStringify, markdownWriting).freeze();
+const processor = unified()
+  .use(rehypeParse, { fragment: true })
+  .use(remarkGfm)
+  .use(remarkStringify, markdownWriting)
+  .freeze();
 const toMarkdownTree = rehypeRemark() as unknown as (tree: HastRoot) => MdastRoot;
 const guardAutolinks = autolinkGuard();
 const keepEmptyTaskItems = emptyTaskItems();

@@ -14,7 +14,8 @@ export function createLoadedInProcessRunner(): ConversionRunner {
     return reply.result;
   };
   return {
-    markdownToHtml: (text, onPart) => call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
+    markdownToHtml: (text, onPart) =>
+      call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
   };

@@ -1,6 +1,12 @@
 import { documentStore } from "../../workspace/documentStore";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
-import { blockHtml, editorDocHasHtml, editorDocOf, parseEditorBlocks, serializeEditorDoc } from "../schema/editorSchema";
+import {
+  blockHtml,
+  editorDocHasHtml,
+  editorDocOf,
+  parseEditorBlocks,
+  serializeEditorDoc,
+} from "../schema/editorSchema";
 import type { BlockPatch } from "./blockMarkdown";
 import { rememberParsedDoc } from "../schema/parsedDocCache";
 import { createDefaultRunner, type ConversionRunner } from "./conversionRunner";

@@ -31,21 +31,51 @@ function expectSameAsAtOnce(markdown: string, blocksPerPart: number): number {
 }
 
 const BLOCKS = [
-  "# Title", "para with *em* and `code`", "- a\n- b", "1. x\n2. y", "- [x] t\n- [ ] u", "> quote\n>\n> more", "```js\ncode\n```",
-  "***", "| a | b |\n|---|---|\n| 1 | 2 |", "<div>gone</div>", "<!-- c -->", "", "  ", "text\nnext line", "![i](s.png)",
-  "[r]\n\n[r]: /u", "| a | b |\n| - | - |\n| 1 |", "* # ", "1. > q\n\n   # h", "x[^1]\n\n[^1]: n", "\u00a0", "\ufeffstart", "a\r\nb",
+  "# Title",
+  "para with *em* and `code`",
+  "- a\n- b",
+  "1. x\n2. y",
+  "- [x] t\n- [ ] u",
+  "> quote\n>\n> more",
+  "```js\ncode\n```",
+  "***",
+  "| a | b |\n|---|---|\n| 1 | 2 |",
+  "<div>gone</div>",
+  "<!-- c -->",
+  "",
+  "  ",
+  "text\nnext line",
+  "![i](s.png)",
+  "[r]\n\n[r]: /u",
+  "| a | b |\n| - | - |\n| 1 |",
+  "* # ",
+  "1. > q\n\n   # h",
+  "x[^1]\n\n[^1]: n",
+  "\u00a0",
+  "\ufeffstart",
+  "a\r\nb",
 ];
 
 describe("reading a document in parts", () => {
-  it.each(["", "\n\n", "<div>only html</div>\n", "<!-- a -->\n\n<!-- b -->\n\n# c\n"])("gives the same editor content for %j", (markdown) => {
-    expectSameAsAtOnce(markdown, 1);
-  });
+  it.each(["", "\n\n", "<div>only html</div>\n", "<!-- a -->\n\n<!-- b -->\n\n# c\n"])(
+    "gives the same editor content for %j",
+    (markdown) => {
+      expectSameAsAtOnce(markdown, 1);
+    },
+  );
 
   it("gives the same editor content for generated documents cut into small parts", () => {
     const documents = fc.array(fc.constantFrom(...BLOCKS), { maxLength: 16 }).map((blocks) => blocks.join("\n\n"));
-    fc.assert(fc.property(documents, fc.integer({ min: 1, max: 4 }), (markdown, size) => void expectSameAsAtOnce(markdown, size)), {
-      numRuns: 400,
-    });
+    fc.assert(
+      fc.property(
+        documents,
+        fc.integer({ min: 1, max: 4 }),
+        (markdown, size) => void expectSameAsAtOnce(markdown, size),
+      ),
+      {
+        numRuns: 400,
+      },
+    );
   }, 120_000);
 
   it("gives the same editor content for collected Markdown files", () => {

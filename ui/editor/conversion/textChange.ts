@@ -19,7 +19,11 @@ export function changeBetween(before: string, after: string): TextChange {
   while (keepStart < shorter && before.charCodeAt(keepStart) === after.charCodeAt(keepStart)) keepStart += 1;
   let keepEnd = 0;
   const room = shorter - keepStart;
-  while (keepEnd < room && before.charCodeAt(before.length - 1 - keepEnd) === after.charCodeAt(after.length - 1 - keepEnd)) keepEnd += 1;
+  while (
+    keepEnd < room &&
+    before.charCodeAt(before.length - 1 - keepEnd) === after.charCodeAt(after.length - 1 - keepEnd)
+  )
+    keepEnd += 1;
   return { keepStart, keepEnd, middle: after.slice(keepStart, after.length - keepEnd) };
 }
 
@@ -56,7 +60,11 @@ export function createDocumentTextReceiver() {
       } else if (lastReceived === null) {
         throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
       } else {
-        lastReceived = applyChange(lastReceived, { keepStart: reply.keep[0], keepEnd: reply.keep[1], middle: reply.result });
+        lastReceived = applyChange(lastReceived, {
+          keepStart: reply.keep[0],
+          keepEnd: reply.keep[1],
+          middle: reply.result,
+        });
       }
       return lastReceived;
     },

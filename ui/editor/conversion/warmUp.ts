@@ -20,8 +20,10 @@ function warmUpSection(n: number): string {
 
 /** Texts to warm up with, one per idle step. */
 export function warmUpTexts(steps = 12, sectionsPerStep = 6): string[] {
-  return Array.from({ length: steps }, (_, step) =>
-    Array.from({ length: sectionsPerStep }, (_, i) => warmUpSection(step * sectionsPerStep + i)).join("\n\n") + "\n",
+  return Array.from(
+    { length: steps },
+    (_, step) =>
+      Array.from({ length: sectionsPerStep }, (_, i) => warmUpSection(step * sectionsPerStep + i)).join("\n\n") + "\n",
   );
 }
 

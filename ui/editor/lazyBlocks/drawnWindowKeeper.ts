@@ -92,7 +92,8 @@ export class DrawnWindowKeeper implements PluginView {
       rememberBlockHeight(doc.child(index), height);
     }
     const width = this.view.dom.clientWidth;
-    if (width > 0) metricsOf.set(this.view, { ...DEFAULT_TEXT_METRICS, charactersPerLine: Math.max(20, Math.floor(width / 8)) });
+    if (width > 0)
+      metricsOf.set(this.view, { ...DEFAULT_TEXT_METRICS, charactersPerLine: Math.max(20, Math.floor(width / 8)) });
   }
 }
 

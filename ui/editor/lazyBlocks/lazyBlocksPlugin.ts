@@ -7,7 +7,13 @@ import { blockIndexAt, blockSpan, isBlockStart } from "./blockPositions";
 import { DRAWN_SPEC_KEY, DrawnBlockView, drawnMark, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper, textMetricsOf } from "./drawnWindowKeeper";
-import { asksToRedrawEveryBlock, blocksBetween, drawnWindowOf, type LazyBlocksState, lazyBlocksKey } from "./lazyBlocksState";
+import {
+  asksToRedrawEveryBlock,
+  blocksBetween,
+  drawnWindowOf,
+  type LazyBlocksState,
+  lazyBlocksKey,
+} from "./lazyBlocksState";
 
 // A document with many top-level blocks is drawn in part: the blocks near the view (the window) and the
 // blocks holding the selection are drawn as usual; every other top-level block is an empty box of about
@@ -50,7 +56,9 @@ function nextState(tr: Transaction, previous: LazyBlocksState, state: EditorStat
   const requested = asksToRedrawEveryBlock(tr) ? undefined : (tr.getMeta(lazyBlocksKey) as BlockRange | undefined);
   if (requested) return stateFor(state, requested, previous.decorations);
   if (!tr.docChanged) {
-    return selectionBlocksDrawn(previous, state) ? previous : stateFor(state, drawnWindowOf(state), previous.decorations);
+    return selectionBlocksDrawn(previous, state)
+      ? previous
+      : stateFor(state, drawnWindowOf(state), previous.decorations);
   }
   const from = tr.mapping.map(previous.window.from, 1);
   const to = tr.mapping.map(previous.window.to, -1);
@@ -97,7 +105,9 @@ function selectionBlocks(state: EditorState): number[] {
 function selectionBlocksDrawn(current: LazyBlocksState, state: EditorState): boolean {
   return selectionBlocks(state).every((index) => {
     const span = blockSpan(state.doc, index, index);
-    return current.decorations.find(span.from, span.to, isDrawnSpec).some((d) => d.from === span.from && d.to === span.to);
+    return current.decorations
+      .find(span.from, span.to, isDrawnSpec)
+      .some((d) => d.from === span.from && d.to === span.to);
   });
 }
 
@@ -122,7 +132,10 @@ function stateFor(state: EditorState, window: BlockRange | null, reuse: Decorati
   const spans = indices.map((index) => blockSpan(doc, index, index));
   const windowSpan = blockSpan(doc, range.first, range.last);
   if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
-  const decorations = DecorationSet.create(doc, spans.map(({ from, to }) => drawnMark(from, to)));
+  const decorations = DecorationSet.create(
+    doc,
+    spans.map(({ from, to }) => drawnMark(from, to)),
+  );
   return { inPart: true, window: windowSpan, decorations };
 }
 

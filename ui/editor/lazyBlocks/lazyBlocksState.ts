@@ -39,4 +39,3 @@ export function drawnWindowOf(state: EditorState): BlockRange | null {
   const window = lazyBlocksKey.getState(state)?.window;
   return window ? blocksBetween(state.doc, window.from, window.to) : null;
 }
-

@@ -1,5 +1,10 @@
 import { getSchema } from "@tiptap/core";
-import { DOMParser as ProseMirrorDOMParser, DOMSerializer, type Node as ProseMirrorNode, type Schema } from "@tiptap/pm/model";
+import {
+  DOMParser as ProseMirrorDOMParser,
+  DOMSerializer,
+  type Node as ProseMirrorNode,
+  type Schema,
+} from "@tiptap/pm/model";
 import { createEditorExtensions } from "./editorExtensions";
 
 // Reading and writing editor HTML with the editor's own schema. The parse keeps every text node as

@@ -22,7 +22,10 @@ function decorate(doc: ProseMirrorNode, matches: readonly SearchMatch[]): Decora
 }
 
 /** Replaces the highlighted matches; dispatch the returned transaction's meta with the view. */
-export function searchHighlightsMeta(matches: readonly SearchMatch[]): { key: PluginKey; value: readonly SearchMatch[] } {
+export function searchHighlightsMeta(matches: readonly SearchMatch[]): {
+  key: PluginKey;
+  value: readonly SearchMatch[];
+} {
   return { key: searchHighlightsKey, value: matches };
 }
 

@@ -8,10 +8,21 @@ import { changedRanges, tableNear } from "./table";
 // The table plug-in fixes tables only where the transactions changed the document. The rule: every
 // table that is not the very node it was before the edit lies in, around or next to a changed range.
 
-const TABLE = "<table><tbody><tr><th><p>a</p></th><th><p>b</p></th></tr><tr><td><p>c</p></td><td><p>d</p></td></tr></tbody></table>";
+const TABLE =
+  "<table><tbody><tr><th><p>a</p></th><th><p>b</p></th></tr><tr><td><p>c</p></td><td><p>d</p></td></tr></tbody></table>";
 const CONTENT = [
-  "<p>one</p>", "<p>two</p>", TABLE, "<p>three</p>", "<ul><li><p>item</p></li></ul>", "<p>four</p>", "<p>five</p>",
-  "<p>six</p>", "<p>seven</p>", "<p>eight</p>", TABLE, "<p>nine</p>",
+  "<p>one</p>",
+  "<p>two</p>",
+  TABLE,
+  "<p>three</p>",
+  "<ul><li><p>item</p></li></ul>",
+  "<p>four</p>",
+  "<p>five</p>",
+  "<p>six</p>",
+  "<p>seven</p>",
+  "<p>eight</p>",
+  TABLE,
+  "<p>nine</p>",
 ].join("");
 
 let editor: Editor;
@@ -85,7 +96,9 @@ describe("table fixing looks at the changed ranges", () => {
     const state = editor.state;
     const bold = state.schema.marks.bold.create();
     expect(check(state.tr.addMark(textPos(state.doc, "two"), textPos(state.doc, "d") + 1, bold))).toBe(true);
-    const cell = state.doc.resolve(textPos(state.doc, "c")).before(-1 + state.doc.resolve(textPos(state.doc, "c")).depth);
+    const cell = state.doc
+      .resolve(textPos(state.doc, "c"))
+      .before(-1 + state.doc.resolve(textPos(state.doc, "c")).depth);
     expect(check(state.tr.setNodeMarkup(cell, undefined, { ...state.doc.nodeAt(cell)!.attrs }))).toBe(true);
     expect(changedRanges([state.tr.setNodeAttribute(cell, "colspan", 1)])).toBeNull();
   });
@@ -103,22 +116,33 @@ describe("table fixing looks at the changed ranges", () => {
 
   it("an editor with the plug-in keeps typing and table edits as they were", () => {
     const before = editor.getHTML();
-    editor.chain().setTextSelection(textPos(editor.state.doc, "c") + 1).insertContent("z").run();
-    editor.chain().setTextSelection(textPos(editor.state.doc, "five") + 1).insertContent("y").run();
+    editor
+      .chain()
+      .setTextSelection(textPos(editor.state.doc, "c") + 1)
+      .insertContent("z")
+      .run();
+    editor
+      .chain()
+      .setTextSelection(textPos(editor.state.doc, "five") + 1)
+      .insertContent("y")
+      .run();
     expect(editor.getHTML()).toBe(before.replace("<p>c</p>", "<p>cz</p>").replace("<p>five</p>", "<p>fyive</p>"));
   });
 });
 
 describe("the table plug-in", () => {
   it("knows every table node's role", () => {
-    const roles = Object.fromEntries(["table", "tableRow", "tableHeader", "tableCell"].map((name) => [name, editor.schema.nodes[name].spec.tableRole]));
+    const roles = Object.fromEntries(
+      ["table", "tableRow", "tableHeader", "tableCell"].map((name) => [name, editor.schema.nodes[name].spec.tableRole]),
+    );
     expect(roles).toEqual({ table: "table", tableRow: "row", tableHeader: "header_cell", tableCell: "cell" });
   });
 
   it("gives a row that an edit left short the cells it lacks", () => {
     const ragged = new Editor({ extensions: createEditorExtensions(), content: "<p>x</p>" });
     const { schema } = ragged;
-    const cell = (type: "tableHeader" | "tableCell", text: string) => schema.nodes[type].create(null, schema.nodes.paragraph.create(null, schema.text(text)));
+    const cell = (type: "tableHeader" | "tableCell", text: string) =>
+      schema.nodes[type].create(null, schema.nodes.paragraph.create(null, schema.text(text)));
     const shortTable = schema.nodes.table.create(null, [
       schema.nodes.tableRow.create(null, [cell("tableHeader", "a"), cell("tableHeader", "b")]),
       schema.nodes.tableRow.create(null, [cell("tableCell", "c")]),

@@ -8,5 +8,7 @@ import { reconcileCanonicalFromEditorHtml } from "../conversion";
  */
 export function sourceAwareReconcile(isSourceMode: () => boolean): (editorHtml: string) => Promise<string> {
   return (editorHtml) =>
-    isSourceMode() ? Promise.resolve(documentStore.getState().currentCanonicalMarkdown) : reconcileCanonicalFromEditorHtml(editorHtml);
+    isSourceMode()
+      ? Promise.resolve(documentStore.getState().currentCanonicalMarkdown)
+      : reconcileCanonicalFromEditorHtml(editorHtml);
 }

@@ -41,12 +41,19 @@ beforeEach(() => {
 });
 
 const newSwitch = () =>
-  createModeSwitch({ source, flag, isModalDialogOpen: () => dialogOpen, notifyError: (request) => errors.push(request) });
+  createModeSwitch({
+    source,
+    flag,
+    isModalDialogOpen: () => dialogOpen,
+    notifyError: (request) => errors.push(request),
+  });
 
 async function open(markdown: string): Promise<void> {
   const { editorContent, canonicalMarkdown } = await markdownToEditor(markdown);
   invalidateConversions();
-  documentStore.getState().markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
+  documentStore
+    .getState()
+    .markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
   setEditorHtml(editorContent);
 }
 

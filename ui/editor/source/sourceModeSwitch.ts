@@ -4,7 +4,13 @@
 import type { DocumentOperationFlag } from "../../workspace/flows/flowTypes";
 import { documentStore } from "../../workspace/documentStore";
 import { markdownToEditor, reconcileCanonicalFromEditorHtml, rememberSourceSwitch } from "../conversion";
-import { advanceDocumentSwitchCounter, getDocumentSwitchCounter, getEditor, getEditorHtml, setEditorHtml } from "../editorSession";
+import {
+  advanceDocumentSwitchCounter,
+  getDocumentSwitchCounter,
+  getEditor,
+  getEditorHtml,
+  setEditorHtml,
+} from "../editorSession";
 import type { SourceStore } from "./sourceStore";
 
 export const MODE_SWITCH_FAILED_TITLE = "Could not switch editor mode";

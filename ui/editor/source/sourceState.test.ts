@@ -60,7 +60,15 @@ describe("the source store", () => {
   beforeEach(() => {
     invalidateConversions();
     documentStore.reset();
-    documentStore.getState().markLoaded({ rawMarkdown: "# A\r\n", canonicalMarkdown: "# A\n", path: "/d/a.md", fileMtime: 1, source: "open" });
+    documentStore
+      .getState()
+      .markLoaded({
+        rawMarkdown: "# A\r\n",
+        canonicalMarkdown: "# A\n",
+        path: "/d/a.md",
+        fileMtime: 1,
+        source: "open",
+      });
   });
 
   it("runs the source-text rule on every text it puts in place", () => {
@@ -88,7 +96,14 @@ describe("the source store", () => {
     const { revision, documentRevision } = source.getState();
     source.restore(snapshot);
     expect(documentStore.getState()).toBe(before);
-    expect(source.getState()).toMatchObject({ mode: true, text: "one", past: [""], future: ["two"], cursor: 2, scrollTop: 30 });
+    expect(source.getState()).toMatchObject({
+      mode: true,
+      text: "one",
+      past: [""],
+      future: ["two"],
+      cursor: 2,
+      scrollTop: 30,
+    });
     expect(source.getState().revision).toBe(revision + 1);
     expect(source.getState().documentRevision).toBe(documentRevision + 1);
   });

@@ -23,12 +23,27 @@ describe("validateAppState, field by field", () => {
     ["theme dark", { settings: { theme: "dark" } }, (s) => s.settings.theme, "dark"],
     ["theme light", { settings: { theme: "light" } }, (s) => s.settings.theme, "light"],
     ["theme any other word", { settings: { theme: "sepia" } }, (s) => s.settings.theme, "system"],
-    ["font trimmed", { settings: { editorFontFamily: "  Noto Serif " } }, (s) => s.settings.editorFontFamily, "Noto Serif"],
+    [
+      "font trimmed",
+      { settings: { editorFontFamily: "  Noto Serif " } },
+      (s) => s.settings.editorFontFamily,
+      "Noto Serif",
+    ],
     ["font of spaces only", { settings: { codeFontFamily: "   " } }, (s) => s.settings.codeFontFamily, null],
     ["font not a string", { settings: { codeFontFamily: 12 } }, (s) => s.settings.codeFontFamily, null],
-    ["reopen switched off", { settings: { reopenLastFileOnStartup: false } }, (s) => s.settings.reopenLastFileOnStartup, false],
+    [
+      "reopen switched off",
+      { settings: { reopenLastFileOnStartup: false } },
+      (s) => s.settings.reopenLastFileOnStartup,
+      false,
+    ],
     ["reopen null", { settings: { reopenLastFileOnStartup: null } }, (s) => s.settings.reopenLastFileOnStartup, true],
-    ["reopen of the wrong type", { settings: { reopenLastFileOnStartup: "false" } }, (s) => s.settings.reopenLastFileOnStartup, true],
+    [
+      "reopen of the wrong type",
+      { settings: { reopenLastFileOnStartup: "false" } },
+      (s) => s.settings.reopenLastFileOnStartup,
+      true,
+    ],
     ["new tabs switched off", { settings: { openFilesInNewTabs: false } }, (s) => s.settings.openFilesInNewTabs, false],
     ["new tabs of the wrong type", { settings: { openFilesInNewTabs: 0 } }, (s) => s.settings.openFilesInNewTabs, true],
     ["outline hidden", { ui: { isOutlineVisible: false } }, (s) => s.ui.isOutlineVisible, false],
@@ -72,7 +87,9 @@ describe("loading and writing the record", () => {
   });
 
   it("writes exactly its own keys and drops foreign ones", () => {
-    const storage = memoryStorage(JSON.stringify({ recentFiles: ["/a.md"], extra: 1, settings: { theme: "dark", more: 2 } }));
+    const storage = memoryStorage(
+      JSON.stringify({ recentFiles: ["/a.md"], extra: 1, settings: { theme: "dark", more: 2 } }),
+    );
     saveAppState(loadAppState(storage), storage);
     expect(JSON.parse(storage.text()!)).toEqual({
       recentFiles: ["/a.md"],

@@ -26,7 +26,8 @@ export function nextVersion(previous: VersionedFolder | null, path: string): Ver
 }
 
 export function toggleBrowserPanel(state: BrowserPanelState, currentFilePath: string | null): BrowserPanelState {
-  if (state.isBrowserVisible || currentFilePath === null) return { ...state, isBrowserVisible: !state.isBrowserVisible };
+  if (state.isBrowserVisible || currentFilePath === null)
+    return { ...state, isBrowserVisible: !state.isBrowserVisible };
   const folder = parentFolder(currentFilePath);
   return {
     ...state,

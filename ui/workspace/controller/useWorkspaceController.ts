@@ -6,7 +6,14 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useVelluxEditor } from "../../editor/useVelluxEditor";
 import { getLaunchArgs } from "../../host/commands";
 import { onWindowDragDrop, type DragDropEvent } from "../../host/window";
-import { loadAppState, withUiState, saveAppState, writeSettings, type AppSettings, type AppState } from "../appState/appState";
+import {
+  loadAppState,
+  withUiState,
+  saveAppState,
+  writeSettings,
+  type AppSettings,
+  type AppState,
+} from "../appState/appState";
 import { documentStore, useDocumentStore } from "../documentStore";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { createExternalChangeCheck } from "../flows/externalChangeCheck";
@@ -23,7 +30,12 @@ import {
   saveWithNotifications,
 } from "../flows/userFlows";
 import { useAppUx } from "../prompts/AppUxProvider";
-import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState, type VersionedFolder } from "./browserPanelState";
+import {
+  INITIAL_BROWSER_PANEL,
+  toggleBrowserPanel,
+  type BrowserPanelState,
+  type VersionedFolder,
+} from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
 import { canRedoSource, canUndoSource, type SourceState } from "../../editor/source/sourceState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
@@ -158,7 +170,6 @@ export function useWorkspaceController(): WorkspaceController {
     };
   }, []);
 
-
   const adopt = useCallback((next: AppState) => {
     try {
       saveAppState(next);
@@ -184,7 +195,8 @@ export function useWorkspaceController(): WorkspaceController {
   const activeTab = tabState.tabs.find((tab) => tab.active);
   const currentFilePath = useDocumentStore((state) => state.currentFilePath);
   const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
-  const handleToggleBrowser = () => setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath));
+  const handleToggleBrowser = () =>
+    setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath));
   useWorkspaceMenu({
     inputs: {
       activeDialog,
@@ -265,7 +277,8 @@ export function useWorkspaceController(): WorkspaceController {
     showAbout: () => setActiveDialog("about"),
     closeDialog: () => setActiveDialog(null),
     ...browserPanel,
-    handleSelectBrowserFolder: (folder: string | null) => setBrowserPanel((state) => ({ ...state, selectedBrowserFolder: folder })),
+    handleSelectBrowserFolder: (folder: string | null) =>
+      setBrowserPanel((state) => ({ ...state, selectedBrowserFolder: folder })),
     handleToggleBrowser,
     ...handlers,
     flowContext: context,

@@ -1,7 +1,12 @@
 // The low-level document flows: read a file into the store, create an untitled document, write
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
-import { advanceConversionGeneration, EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML, markdownToEditor } from "../../editor/conversion";
+import {
+  advanceConversionGeneration,
+  EMPTY_CANONICAL_MARKDOWN,
+  EMPTY_EDITOR_HTML,
+  markdownToEditor,
+} from "../../editor/conversion";
 import { chooseSaveFilePath, getFileMetadata, openFileDialog, readTextFile, saveTextFile } from "../../host/commands";
 import { documentStore } from "../documentStore";
 import { messageOf } from "./failureMessage";
@@ -12,7 +17,10 @@ export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
 /** Reads a file, converts it and records it as loaded. Failures propagate. */
-export async function loadDocument(path: string, source: "open" | "reload"): Promise<{ kind: "opened"; html: string; path: string }> {
+export async function loadDocument(
+  path: string,
+  source: "open" | "reload",
+): Promise<{ kind: "opened"; html: string; path: string }> {
   const text = await readTextFile(path);
   const { editorContent, canonicalMarkdown } = await markdownToEditor(text);
   const { modifiedMs } = await getFileMetadata(path);
@@ -27,7 +35,10 @@ async function mayReplaceDocument(confirmDiscardChanges?: ConfirmDiscardChanges)
   return confirmDiscardChanges();
 }
 
-export async function openDocumentPath(path: string, confirmDiscardChanges?: ConfirmDiscardChanges): Promise<OpenResult> {
+export async function openDocumentPath(
+  path: string,
+  confirmDiscardChanges?: ConfirmDiscardChanges,
+): Promise<OpenResult> {
   if (!(await mayReplaceDocument(confirmDiscardChanges))) return { kind: "cancelled" };
   try {
     return await loadDocument(path, "open");

@@ -47,7 +47,12 @@ function workspace(options: Options = {}) {
 
   const notes: Note[] = [];
   const record = (kind: NotificationKind) => (request: NotificationRequest) => void notes.push({ kind, ...request });
-  const notify = { info: record("info"), success: record("success"), warning: record("warning"), error: record("error") };
+  const notify = {
+    info: record("info"),
+    success: record("success"),
+    warning: record("warning"),
+    error: record("error"),
+  };
   const questions: ConfirmRequest[] = [];
   const discardAnswers = [...(options.discardAnswers ?? [])];
   const saveChoices = [...(options.saveChoices ?? [])];
@@ -97,10 +102,22 @@ afterEach(() => {
 
 describe("Open", () => {
   it("opens the chosen file Saved, shows it and puts it first in the recent files", async () => {
-    const ws = workspace({ files: { "/docs/a.md": "* one\r\n* two\r\n", "/docs/b.md": "b" }, storedState: { recentFiles: ["/docs/b.md"] } });
+    const ws = workspace({
+      files: { "/docs/a.md": "* one\r\n* two\r\n", "/docs/b.md": "b" },
+      storedState: { recentFiles: ["/docs/b.md"] },
+    });
     await openFile(ws, "/docs/a.md");
-    expect(store()).toMatchObject({ isDirty: false, hasActiveDocument: true, currentCanonicalMarkdown: "- one\n\n- two\n" });
-    expect(store().activeDocument).toMatchObject({ kind: "file", name: "a.md", rawLoadedContent: "* one\r\n* two\r\n", fileMtime: ws.host.modifiedMs("/docs/a.md") });
+    expect(store()).toMatchObject({
+      isDirty: false,
+      hasActiveDocument: true,
+      currentCanonicalMarkdown: "- one\n\n- two\n",
+    });
+    expect(store().activeDocument).toMatchObject({
+      kind: "file",
+      name: "a.md",
+      rawLoadedContent: "* one\r\n* two\r\n",
+      fileMtime: ws.host.modifiedMs("/docs/a.md"),
+    });
     expect(ws.editor.getText()).toContain("two");
     expect(ws.appState().recentFiles).toEqual(["/docs/a.md", "/docs/b.md"]);
     expect(loadAppState().lastOpenedFilePath).toBe("/docs/a.md");
@@ -118,10 +135,14 @@ describe("Open", () => {
   });
 
   it.each([
-    ["a file that is not UTF-8", (host: TestHost) => host.writeFile("/docs/latin1.md", new Uint8Array([0x63, 0x61, 0x66, 0xe9])), "/docs/latin1.md"],
+    [
+      "a file that is not UTF-8",
+      (host: TestHost) => host.writeFile("/docs/latin1.md", new Uint8Array([0x63, 0x61, 0x66, 0xe9])),
+      "/docs/latin1.md",
+    ],
     ["a folder", (host: TestHost) => host.addFolder("/docs/folder.md"), "/docs/folder.md"],
     ["a file that vanished", () => undefined, "/docs/gone.md"],
-  ])("reports %s as \"Open failed\" and keeps the document shown, edits included", async (_name, arrange, path) => {
+  ])('reports %s as "Open failed" and keeps the document shown, edits included', async (_name, arrange, path) => {
     const ws = workspace({ files: { "/docs/kept.md": "kept" }, discardAnswers: [true] });
     await openFile(ws, "/docs/kept.md");
     await type(ws, " edit");
@@ -129,7 +150,11 @@ describe("Open", () => {
     ws.host.answerOpenDialog(path);
     await handleOpen(ws.context);
     expect(ws.notes).toEqual([{ kind: "error", title: "Open failed", message: "Unknown error." }]);
-    expect(store()).toMatchObject({ currentFilePath: "/docs/kept.md", isDirty: true, currentCanonicalMarkdown: "kept edit\n" });
+    expect(store()).toMatchObject({
+      currentFilePath: "/docs/kept.md",
+      isDirty: true,
+      currentCanonicalMarkdown: "kept edit\n",
+    });
     expect(ws.editor.getText()).toBe("kept edit");
     expect(ws.flag.isSet()).toBe(false);
   });
@@ -147,10 +172,14 @@ describe("Open", () => {
 });
 
 describe("Open Recent", () => {
-  it("shows \"Open recent failed\" for a missing file and forgets it", async () => {
-    const ws = workspace({ storedState: { recentFiles: ["/docs/gone.md", "/docs/b.md"], lastOpenedFilePath: "/docs/gone.md" } });
+  it('shows "Open recent failed" for a missing file and forgets it', async () => {
+    const ws = workspace({
+      storedState: { recentFiles: ["/docs/gone.md", "/docs/b.md"], lastOpenedFilePath: "/docs/gone.md" },
+    });
     await handleOpenRecent(ws.context, "/docs/gone.md");
-    expect(ws.notes).toEqual([{ kind: "error", title: "Open recent failed", message: "Failed to open selected file." }]);
+    expect(ws.notes).toEqual([
+      { kind: "error", title: "Open recent failed", message: "Failed to open selected file." },
+    ]);
     expect(ws.appState()).toMatchObject({ recentFiles: ["/docs/b.md"], lastOpenedFilePath: null });
     expect(loadAppState().recentFiles).toEqual(["/docs/b.md"]);
   });
@@ -167,7 +196,7 @@ describe("Open Recent", () => {
 });
 
 describe("Save and Save As", () => {
-  it("writes the canonical Markdown, clears Modified and says \"Saved\"", async () => {
+  it('writes the canonical Markdown, clears Modified and says "Saved"', async () => {
     const ws = workspace({ files: { "/docs/a.md": "# Title\r\n\r\ntext" } });
     await openFile(ws, "/docs/a.md");
     await type(ws, " more");
@@ -208,7 +237,7 @@ describe("Save and Save As", () => {
     expect(ws.appState().recentFiles).toEqual(["/docs/draft.md"]);
   });
 
-  it("saves as a new path, says \"Saved as\" with it and leaves the old file alone", async () => {
+  it('saves as a new path, says "Saved as" with it and leaves the old file alone', async () => {
     const ws = workspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
     await type(ws, "b");
@@ -224,7 +253,7 @@ describe("Save and Save As", () => {
   it.each([
     ["a read-only file", "save_text_file", "Permission denied (os error 13)"],
     ["a metadata query that fails", "get_file_metadata", "No such file or directory (os error 2)"],
-  ])("reports %s as \"Save failed\" and stays Modified", async (_name, command, error) => {
+  ])('reports %s as "Save failed" and stays Modified', async (_name, command, error) => {
     const ws = workspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
     await type(ws, "b");
@@ -268,7 +297,13 @@ describe("Save and Save As", () => {
     const saving = handleSave(ws.context, ws.flag);
     await vi.waitFor(() => expect(ws.host.callsOf("save_text_file")).toHaveLength(1));
     ws.host.answerOpenDialog("/docs/b.md");
-    await Promise.all([handleSave(ws.context, ws.flag), handleOpen(ws.context), handleNew(ws.context), handleReload(ws.context, ws.flag), handleOpenRecent(ws.context, "/docs/b.md")]);
+    await Promise.all([
+      handleSave(ws.context, ws.flag),
+      handleOpen(ws.context),
+      handleNew(ws.context),
+      handleReload(ws.context, ws.flag),
+      handleOpenRecent(ws.context, "/docs/b.md"),
+    ]);
     release();
     await saving;
     expect(ws.host.callsOf("save_text_file")).toHaveLength(1);
@@ -309,7 +344,10 @@ describe("Reload", () => {
     await handleReload(ws.context, ws.flag);
     expect(ws.notes).toEqual([{ kind: "info", title: "Reloaded from disk" }]);
     expect(store()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "changed elsewhere\n" });
-    expect(store().activeDocument).toMatchObject({ hasExternalChangeWarning: false, fileMtime: ws.host.modifiedMs("/docs/a.md") });
+    expect(store().activeDocument).toMatchObject({
+      hasExternalChangeWarning: false,
+      fileMtime: ws.host.modifiedMs("/docs/a.md"),
+    });
     expect(store().activeDocument.lastReloadedAt).not.toBeNull();
     expect(ws.editor.getText()).toBe("changed elsewhere");
     expect(ws.editor.can().undo()).toBe(false);
@@ -320,7 +358,9 @@ describe("Reload", () => {
     await openFile(ws, "/docs/a.md");
     ws.host.removeFile("/docs/a.md");
     await handleReload(ws.context, ws.flag);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Reload failed", message: "Failed to reload document from disk." }]);
+    expect(ws.notes).toEqual([
+      { kind: "error", title: "Reload failed", message: "Failed to reload document from disk." },
+    ]);
     expect(store()).toMatchObject({ currentFilePath: "/docs/a.md", currentCanonicalMarkdown: "a\n" });
   });
 });
@@ -329,7 +369,12 @@ describe("New", () => {
   it("starts an untitled document, Saved and empty", async () => {
     const ws = workspace();
     await handleNew(ws.context);
-    expect(store()).toMatchObject({ isUntitled: true, isDirty: false, hasActiveDocument: true, currentCanonicalMarkdown: "\n" });
+    expect(store()).toMatchObject({
+      isUntitled: true,
+      isDirty: false,
+      hasActiveDocument: true,
+      currentCanonicalMarkdown: "\n",
+    });
     expect(ws.editor.getHTML()).toBe("<p></p>");
     expect(ws.tabs.getState().tabs).toMatchObject([{ path: null, name: "Untitled" }]);
     expect(ws.host.calls).toEqual([]);
@@ -364,7 +409,11 @@ describe("dropped files", () => {
     const ws = workspace({ files: { "/docs/image.png": "png" } });
     await handleDroppedPaths(ws.context, ["/docs/image.png", "/docs/a.md"]);
     expect(ws.notes).toEqual([
-      { kind: "error", title: "Unsupported file type", message: "Only Markdown (.md, .markdown) and text (.txt) files can be opened." },
+      {
+        kind: "error",
+        title: "Unsupported file type",
+        message: "Only Markdown (.md, .markdown) and text (.txt) files can be opened.",
+      },
     ]);
     expect(ws.host.calls).toEqual([]);
   });
@@ -395,7 +444,9 @@ describe("start-up", () => {
     const ws = workspace({ files: { "/docs/last.md": "last" }, launchArgs: ["/docs/missing.md"] });
     const state = appState({ recentFiles: ["/docs/last.md"], lastOpenedFilePath: "/docs/last.md" });
     await runStartup(ws.context, () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>, state);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Could not open file", message: "Failed to open selected file." }]);
+    expect(ws.notes).toEqual([
+      { kind: "error", title: "Could not open file", message: "Failed to open selected file." },
+    ]);
     expect(store().currentFilePath).toBe("/docs/last.md");
   });
 
@@ -404,7 +455,12 @@ describe("start-up", () => {
     const state = appState({ recentFiles: ["/docs/a.md", "/docs/gone.md"], lastOpenedFilePath: "/docs/gone.md" });
     await runStartup(ws.context, () => Promise.reject("launch arguments unavailable"), state);
     expect(ws.notes).toEqual([
-      { kind: "warning", title: "Could not reopen last file", message: "Failed to open selected file.", timeoutMs: 3200 },
+      {
+        kind: "warning",
+        title: "Could not reopen last file",
+        message: "Failed to open selected file.",
+        timeoutMs: 3200,
+      },
     ]);
     expect(loadAppState()).toMatchObject({ recentFiles: ["/docs/a.md"], lastOpenedFilePath: null });
     expect(store().hasActiveDocument).toBe(false);
@@ -481,7 +537,12 @@ describe("the single document's close", () => {
     expect(store().hasActiveDocument).toBe(true);
     await ws.tabs.closeTab(id);
     expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
-    expect(store()).toMatchObject({ hasActiveDocument: false, isDirty: false, currentFilePath: null, currentCanonicalMarkdown: "" });
+    expect(store()).toMatchObject({
+      hasActiveDocument: false,
+      isDirty: false,
+      currentFilePath: null,
+      currentCanonicalMarkdown: "",
+    });
     expect(ws.tabs.getState().tabs).toEqual([]);
   });
 });

@@ -92,7 +92,9 @@ async function saveAndReport(context: FlowContext, save: typeof saveDocument, re
     const result = await save(context.isPathOpen);
     if (result.kind !== "saved") return;
     context.onStateChanged(recordRecentFile(result.path));
-    context.notify.success(report.withPath ? { title: report.success, message: result.path } : { title: report.success });
+    context.notify.success(
+      report.withPath ? { title: report.success, message: result.path } : { title: report.success },
+    );
   } catch (failure) {
     context.notify.error({ title: report.failure, message: messageOf(failure, UNKNOWN_ERROR) });
   }
@@ -106,7 +108,12 @@ export function saveWithNotifications(context: FlowContext): Promise<void> {
   return saveAndReport(context, saveDocument, SAVE_REPORT);
 }
 
-async function runSave(context: FlowContext, flag: DocumentOperationFlag, save: typeof saveDocument, report: SaveReport): Promise<void> {
+async function runSave(
+  context: FlowContext,
+  flag: DocumentOperationFlag,
+  save: typeof saveDocument,
+  report: SaveReport,
+): Promise<void> {
   if (flag.isSet() || !documentStore.getState().hasActiveDocument) return;
   flag.set();
   try {
@@ -171,7 +178,11 @@ export async function handleDroppedPaths(context: FlowContext, paths: readonly s
  * The start-up open: the first command-line argument that is not an option, else the last
  * document when the setting allows. When nothing opens, the start screen stays.
  */
-export async function runStartup(context: FlowContext, launchArgs: () => Promise<string[]>, appState: AppState): Promise<void> {
+export async function runStartup(
+  context: FlowContext,
+  launchArgs: () => Promise<string[]>,
+  appState: AppState,
+): Promise<void> {
   let argument: string | undefined;
   try {
     argument = (await launchArgs()).find((arg) => !arg.startsWith("-"));
@@ -209,7 +220,11 @@ export async function runStartup(context: FlowContext, launchArgs: () => Promise
       context.notify.warning({ title: "Could not reopen last file", message: result.message, timeoutMs: 3200 });
     }
   } catch (failure) {
-    context.notify.warning({ title: "Could not reopen last file", message: messageOf(failure, UNKNOWN_ERROR), timeoutMs: 3200 });
+    context.notify.warning({
+      title: "Could not reopen last file",
+      message: messageOf(failure, UNKNOWN_ERROR),
+      timeoutMs: 3200,
+    });
   } finally {
     context.finishNewTab();
   }

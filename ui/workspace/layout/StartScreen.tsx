@@ -35,7 +35,12 @@ export function StartScreen({ recentFiles, onNew, onOpen, onOpenRecent }: StartS
           <ul className="empty-state-recent-list" aria-label="Recent files">
             {shown.map((path) => (
               <li key={path}>
-                <button type="button" className="empty-state-recent-item" title={path} onClick={() => onOpenRecent(path)}>
+                <button
+                  type="button"
+                  className="empty-state-recent-item"
+                  title={path}
+                  onClick={() => onOpenRecent(path)}
+                >
                   {baseName(path)}
                 </button>
               </li>

@@ -14,7 +14,8 @@ const base: MenuInputs = {
 };
 
 type Submenu = Extract<MenuEntry, { kind: "submenu" }>;
-const submenu = (menu: MenuEntry[], text: string) => menu.find((entry): entry is Submenu => entry.kind === "submenu" && entry.text === text)!;
+const submenu = (menu: MenuEntry[], text: string) =>
+  menu.find((entry): entry is Submenu => entry.kind === "submenu" && entry.text === text)!;
 const item = (menu: MenuEntry[], id: string): MenuEntry | undefined => {
   for (const entry of menu) {
     if ("id" in entry && entry.id === id) return entry;
@@ -26,7 +27,13 @@ const item = (menu: MenuEntry[], id: string): MenuEntry | undefined => {
   return undefined;
 };
 const shape = (entries: MenuEntry[]) =>
-  entries.map((entry) => (entry.kind === "predefined" ? entry.item : entry.kind === "submenu" ? `[${entry.text}]` : `${entry.id}|${entry.text}|${entry.accelerator ?? ""}`));
+  entries.map((entry) =>
+    entry.kind === "predefined"
+      ? entry.item
+      : entry.kind === "submenu"
+        ? `[${entry.text}]`
+        : `${entry.id}|${entry.text}|${entry.accelerator ?? ""}`,
+  );
 
 describe("the menu bar", () => {
   it("has every item in order with its id, text and accelerator", () => {
@@ -129,7 +136,10 @@ describe("installing menus", () => {
       if (failNext) throw new Error("no menu");
       installed.push((menu[0] as Submenu).text);
     });
-    await Promise.all([install(() => [{ kind: "submenu", text: "one", items: [] }]), install(() => [{ kind: "submenu", text: "two", items: [] }])]);
+    await Promise.all([
+      install(() => [{ kind: "submenu", text: "one", items: [] }]),
+      install(() => [{ kind: "submenu", text: "two", items: [] }]),
+    ]);
     expect(installed).toEqual(["two"]);
     failNext = true;
     await expect(install(() => [{ kind: "submenu", text: "three", items: [] }])).resolves.toBeUndefined();

@@ -89,7 +89,13 @@ export function buildApplicationMenu(inputs: MenuInputs): MenuEntry[] {
       { kind: "item", id: "file-open", text: "Open…", accelerator: "CmdOrCtrl+O" },
       { kind: "item", id: "file-save", text: "Save", accelerator: "CmdOrCtrl+S" },
       { kind: "item", id: "file-save-as", text: "Save As…", accelerator: "CmdOrCtrl+Shift+S" },
-      { kind: "item", id: "file-reload", text: "Reload from disk", accelerator: "CmdOrCtrl+Alt+R", enabled: inputs.currentFilePath !== null },
+      {
+        kind: "item",
+        id: "file-reload",
+        text: "Reload from disk",
+        accelerator: "CmdOrCtrl+Alt+R",
+        enabled: inputs.currentFilePath !== null,
+      },
       separator,
       { kind: "item", id: "file-export-html", text: "Export as HTML…" },
       { kind: "item", id: "file-export-pdf", text: "Export as PDF…" },
@@ -123,7 +129,13 @@ export function buildApplicationMenu(inputs: MenuInputs): MenuEntry[] {
     items: [
       { kind: "check", id: "view-toggle-file-browser", text: "Toggle file browser", checked: inputs.isBrowserVisible },
       { kind: "check", id: "view-toggle-outline", text: "Toggle Outline", checked: inputs.isOutlineVisible },
-      { kind: "check", id: "view-source", text: "Markdown source", checked: inputs.sourceMode, enabled: inputs.hasActiveDocument },
+      {
+        kind: "check",
+        id: "view-source",
+        text: "Markdown source",
+        checked: inputs.sourceMode,
+        enabled: inputs.hasActiveDocument,
+      },
       { kind: "item", id: "view-settings", text: "Settings…" },
     ],
   };

@@ -32,7 +32,10 @@ function closeRequest(): CloseRequestEvent {
 }
 
 /** Tabs a.md (Modified), b.md (active), c.md (Modified), and the close handler over them. */
-async function windowWithModifiedTabs(saveChoices: SaveChangesChoice[], destroy: () => Promise<unknown> = async () => undefined) {
+async function windowWithModifiedTabs(
+  saveChoices: SaveChangesChoice[],
+  destroy: () => Promise<unknown> = async () => undefined,
+) {
   const ws = (current = tabWorkspace({ files, saveChoices }));
   await ws.open("/d/a.md");
   await ws.type("!");

@@ -16,7 +16,9 @@ export interface CloseSequenceDependencies {
   notifyError(request: NotificationRequest): void;
 }
 
-export function createCloseRequestHandler(deps: CloseSequenceDependencies): (event: CloseRequestEvent) => Promise<void> {
+export function createCloseRequestHandler(
+  deps: CloseSequenceDependencies,
+): (event: CloseRequestEvent) => Promise<void> {
   let running = false;
   return async (event) => {
     event.preventDefault();
@@ -27,7 +29,8 @@ export function createCloseRequestHandler(deps: CloseSequenceDependencies): (eve
       if (!(await deps.askAboutUnsavedWork())) return;
       await deps.destroyWindow();
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "Unknown error.";
+      const message =
+        failure instanceof Error ? failure.message : typeof failure === "string" ? failure : "Unknown error.";
       deps.notifyError({ title: CLOSE_FAILED_TITLE, message });
     } finally {
       running = false;

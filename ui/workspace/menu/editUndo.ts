@@ -9,7 +9,11 @@ export interface UndoTargets {
   editorRedo(): void;
 }
 
-export function runEditHistory(direction: "undo" | "redo", targets: UndoTargets, focused: Element | null = document.activeElement): void {
+export function runEditHistory(
+  direction: "undo" | "redo",
+  targets: UndoTargets,
+  focused: Element | null = document.activeElement,
+): void {
   if (focused instanceof HTMLInputElement) {
     // The browser's own history of the field.
     document.execCommand(direction);

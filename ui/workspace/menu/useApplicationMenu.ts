@@ -12,12 +12,37 @@ export function useApplicationMenu(inputs: MenuInputs, runAction: (action: MenuA
   const latest = useRef({ inputs, runAction });
   latest.current = { inputs, runAction };
 
-  const { activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible } = inputs;
+  const {
+    activeDialog,
+    currentFilePath,
+    hasActiveDocument,
+    sourceMode,
+    recentFiles,
+    isOutlineVisible,
+    isBrowserVisible,
+  } = inputs;
   useEffect(() => {
     void install(() =>
-      buildApplicationMenu({ activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible }),
+      buildApplicationMenu({
+        activeDialog,
+        currentFilePath,
+        hasActiveDocument,
+        sourceMode,
+        recentFiles,
+        isOutlineVisible,
+        isBrowserVisible,
+      }),
     );
-  }, [install, activeDialog, currentFilePath, hasActiveDocument, sourceMode, recentFiles, isOutlineVisible, isBrowserVisible]);
+  }, [
+    install,
+    activeDialog,
+    currentFilePath,
+    hasActiveDocument,
+    sourceMode,
+    recentFiles,
+    isOutlineVisible,
+    isBrowserVisible,
+  ]);
 
   useEffect(() => {
     let stop: () => void = () => undefined;

@@ -6,7 +6,11 @@ import { windowTitle } from "./windowTitle";
 /** Keeps the window title in step with the active document. */
 export function useWindowTitle(): void {
   const title = useDocumentStore((state) =>
-    windowTitle({ hasActiveDocument: state.hasActiveDocument, currentFilePath: state.currentFilePath, isDirty: state.isDirty }),
+    windowTitle({
+      hasActiveDocument: state.hasActiveDocument,
+      currentFilePath: state.currentFilePath,
+      isDirty: state.isDirty,
+    }),
   );
   useEffect(() => {
     setWindowTitle(title).catch(() => {

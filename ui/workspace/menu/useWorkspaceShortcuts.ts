@@ -1,5 +1,11 @@
 import { useEffect, useRef } from "react";
-import { isInputElement, isInsideModalDialog, workspaceShortcut, type ShortcutAction, type ShortcutSituation } from "./workspaceShortcuts";
+import {
+  isInputElement,
+  isInsideModalDialog,
+  workspaceShortcut,
+  type ShortcutAction,
+  type ShortcutSituation,
+} from "./workspaceShortcuts";
 
 /** One key-down listener on the window for the workspace's shortcuts, for as long as it exists. */
 export function useWorkspaceShortcuts(

@@ -76,7 +76,11 @@ describe("notifications", () => {
     });
     const toasts = $$(".toast");
     expect(toasts.map((toast) => toast.dataset.toastId)).toEqual(["1", "2", "3"]);
-    expect(toasts.map((toast) => toast.className)).toEqual(["toast toast-error", "toast toast-info", "toast toast-warning"]);
+    expect(toasts.map((toast) => toast.className)).toEqual([
+      "toast toast-error",
+      "toast toast-info",
+      "toast toast-warning",
+    ]);
     expect(toasts[0].textContent).toContain("Disk full.");
     expect(toasts[1].querySelector(".toast-message")).toBeNull();
 
@@ -129,7 +133,11 @@ describe("confirmations", () => {
   it("focuses the cancel button, answers Escape with cancel and leaves Enter to the browser", async () => {
     let answer: Promise<boolean> = Promise.resolve(true);
     act(() => {
-      answer = ux.confirm({ title: "Discard unsaved changes?", message: "Your unsaved edits will be lost.", variant: "danger" });
+      answer = ux.confirm({
+        title: "Discard unsaved changes?",
+        message: "Your unsaved edits will be lost.",
+        variant: "danger",
+      });
     });
     expect(document.activeElement).toBe(buttonNamed("Cancel"));
     expect(buttonNamed("Confirm").className).toBe("danger");

@@ -1,6 +1,16 @@
 // The notification and prompt service of the workspace. Everything below it reaches the service
 // through `useAppUx`; the toasts and the one active prompt are drawn after the workspace.
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ReactNode,
+} from "react";
 import { ConfirmPrompt } from "./ConfirmPrompt";
 import { InputPrompt } from "./InputPrompt";
 import { createPromptQueue } from "./promptQueue";
@@ -58,7 +68,12 @@ function useNotifications() {
       }, notification.timeoutMs);
       timers.current.add(timer);
     };
-    return Object.freeze({ info: show("info"), success: show("success"), warning: show("warning"), error: show("error") });
+    return Object.freeze({
+      info: show("info"),
+      success: show("success"),
+      warning: show("warning"),
+      error: show("error"),
+    });
   }, [dismiss]);
 
   return { notifications, notify, dismiss };

@@ -2,7 +2,13 @@ import { useEffect, useRef } from "react";
 import type { ConfirmRequest } from "./promptTypes";
 
 /** A yes/no question, with an optional third "Discard" answer. The cancel button starts focused. */
-export function ConfirmPrompt({ request, onAnswer }: { request: ConfirmRequest; onAnswer: (confirmed: boolean) => void }) {
+export function ConfirmPrompt({
+  request,
+  onAnswer,
+}: {
+  request: ConfirmRequest;
+  onAnswer: (confirmed: boolean) => void;
+}) {
   const cancelButton = useRef<HTMLButtonElement>(null);
   const answer = useRef(onAnswer);
   answer.current = onAnswer;
@@ -48,7 +54,11 @@ export function ConfirmPrompt({ request, onAnswer }: { request: ConfirmRequest; 
               Discard
             </button>
           ) : null}
-          <button type="button" className={request.variant === "danger" ? "danger" : "primary"} onClick={() => onAnswer(true)}>
+          <button
+            type="button"
+            className={request.variant === "danger" ? "danger" : "primary"}
+            onClick={() => onAnswer(true)}
+          >
             {request.confirmLabel ?? "Confirm"}
           </button>
         </div>

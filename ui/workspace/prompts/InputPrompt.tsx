@@ -2,7 +2,13 @@ import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent as Reac
 import type { InputRequest } from "./promptTypes";
 
 /** A one-line text question with validation on submit. Answers the text exactly as typed. */
-export function InputPrompt({ request, onAnswer }: { request: InputRequest; onAnswer: (value: string | null) => void }) {
+export function InputPrompt({
+  request,
+  onAnswer,
+}: {
+  request: InputRequest;
+  onAnswer: (value: string | null) => void;
+}) {
   const [value, setValue] = useState(request.initialValue ?? "");
   const [error, setError] = useState<string | null>(null);
   const field = useRef<HTMLInputElement>(null);

@@ -15,7 +15,12 @@ export function ToastViewport({
             <strong className="toast-title">{item.title}</strong>
             {item.message ? <span className="toast-message">{item.message}</span> : null}
           </div>
-          <button type="button" className="toast-close" aria-label="Dismiss notification" onClick={() => onDismiss(item.id)}>
+          <button
+            type="button"
+            className="toast-close"
+            aria-label="Dismiss notification"
+            onClick={() => onDismiss(item.id)}
+          >
             ×
           </button>
         </div>

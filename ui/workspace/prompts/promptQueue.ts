@@ -2,8 +2,18 @@
 import type { ConfirmRequest, InputRequest } from "./promptTypes";
 
 export type PromptEntry =
-  | { readonly id: number; readonly kind: "confirm"; readonly request: ConfirmRequest; readonly answer: (value: boolean) => void }
-  | { readonly id: number; readonly kind: "input"; readonly request: InputRequest; readonly answer: (value: string | null) => void };
+  | {
+      readonly id: number;
+      readonly kind: "confirm";
+      readonly request: ConfirmRequest;
+      readonly answer: (value: boolean) => void;
+    }
+  | {
+      readonly id: number;
+      readonly kind: "input";
+      readonly request: InputRequest;
+      readonly answer: (value: string | null) => void;
+    };
 
 export interface PromptQueueState {
   readonly active: PromptEntry | null;

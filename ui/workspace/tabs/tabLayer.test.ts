@@ -72,7 +72,13 @@ describe("filing documents into tabs", () => {
     ws.source.change("a\nmore\n");
     ws.source.reportCursor(7, 50);
     await ws.open("/d/long.md");
-    expect(ws.source.getState()).toMatchObject({ mode: true, text: "# Long\n\ntext\n", cursor: 0, scrollTop: 0, past: [] });
+    expect(ws.source.getState()).toMatchObject({
+      mode: true,
+      text: "# Long\n\ntext\n",
+      cursor: 0,
+      scrollTop: 0,
+      past: [],
+    });
     expect(store()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Long\r\n\r\ntext\r\n" });
     expect(ws.strip()).toEqual(["a.md*", "long.md!"]);
   });
@@ -223,7 +229,11 @@ describe("files renamed or deleted", () => {
     expect(ws.tabs.getState().tabs[0]).toMatchObject({ path: "/d/renamed.md", name: "renamed.md" });
     ws.tabs.activateTab(ws.idOf("renamed.md"));
     expect(store().currentFilePath).toBe("/d/renamed.md");
-    expect(store().activeDocument).toMatchObject({ path: "/d/renamed.md", name: "renamed.md", lastKnownPath: "/d/renamed.md" });
+    expect(store().activeDocument).toMatchObject({
+      path: "/d/renamed.md",
+      name: "renamed.md",
+      lastKnownPath: "/d/renamed.md",
+    });
   });
 
   it("deleting the file of the only tab leaves exactly one new untitled tab, Saved, in formatted mode", async () => {

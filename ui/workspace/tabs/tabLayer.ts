@@ -153,7 +153,9 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     if (activeId === null) return;
     const snapshot = liveSnapshot();
     snapshots.set(activeId, snapshot);
-    publish({ tabs: withUpdatedEntry(state.tabs, activeId, snapshot.document.currentFilePath, snapshot.document.isDirty) });
+    publish({
+      tabs: withUpdatedEntry(state.tabs, activeId, snapshot.document.currentFilePath, snapshot.document.isDirty),
+    });
   }
 
   // Activation from its fourth step on: the tab's snapshot becomes the live state.
@@ -282,13 +284,22 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     onPathChanged(oldPath, newPath) {
       for (const [id, snapshot] of snapshots) {
         const { document } = snapshot;
-        if (document.currentFilePath === null || !holdsPath(tabEntry(id, document.currentFilePath, false, false), oldPath)) continue;
+        if (
+          document.currentFilePath === null ||
+          !holdsPath(tabEntry(id, document.currentFilePath, false, false), oldPath)
+        )
+          continue;
         snapshots.set(id, {
           ...snapshot,
           document: {
             ...document,
             currentFilePath: newPath,
-            activeDocument: { ...document.activeDocument, path: newPath, lastKnownPath: newPath, name: baseName(newPath) },
+            activeDocument: {
+              ...document.activeDocument,
+              path: newPath,
+              lastKnownPath: newPath,
+              name: baseName(newPath),
+            },
           },
         });
       }

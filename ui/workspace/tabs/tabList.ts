@@ -36,7 +36,12 @@ export function withFiledTab(tabs: readonly TabEntry[], target: TabEntry): TabEn
  * The list with the entry's path and Modified state; the very same list when neither changed, so that
  * the strip is not drawn again each time the document's Markdown catches up with an edit.
  */
-export function withUpdatedEntry(tabs: readonly TabEntry[], id: string, path: string | null, dirty: boolean): readonly TabEntry[] {
+export function withUpdatedEntry(
+  tabs: readonly TabEntry[],
+  id: string,
+  path: string | null,
+  dirty: boolean,
+): readonly TabEntry[] {
   const index = tabs.findIndex((tab) => tab.id === id);
   if (index < 0) return tabs;
   const tab = tabs[index];

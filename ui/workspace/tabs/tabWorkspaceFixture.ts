@@ -50,7 +50,12 @@ export function tabWorkspace(options: FixtureOptions = {}) {
 
   const notes: (NotificationRequest & { kind: NotificationKind })[] = [];
   const record = (kind: NotificationKind) => (request: NotificationRequest) => void notes.push({ kind, ...request });
-  const notify = { info: record("info"), success: record("success"), warning: record("warning"), error: record("error") };
+  const notify = {
+    info: record("info"),
+    success: record("success"),
+    warning: record("warning"),
+    error: record("error"),
+  };
   const saveChoices = [...(options.saveChoices ?? [])];
   const questions: { activePath: string | null }[] = [];
   // A question without a scripted answer stays open until the test answers it.

@@ -31,14 +31,38 @@ std::vector<std::string_view> splitOnPlus(std::string_view text) {
 
 Result<std::string> keyNameFor(std::string_view key) {
   static const std::array<std::pair<std::string_view, std::string_view>, 32> named{{
-      {"tab", "Tab"},          {"enter", "Return"},      {"return", "Return"},   {"escape", "Escape"},
-      {"esc", "Escape"},       {"space", "space"},       {"backspace", "BackSpace"}, {"delete", "Delete"},
-      {"insert", "Insert"},    {"home", "Home"},         {"end", "End"},         {"pageup", "Page_Up"},
-      {"pagedown", "Page_Down"}, {"up", "Up"},           {"down", "Down"},       {"left", "Left"},
-      {"right", "Right"},      {"arrowup", "Up"},        {"arrowdown", "Down"},  {"arrowleft", "Left"},
-      {"arrowright", "Right"}, {"plus", "plus"},         {"+", "plus"},          {"minus", "minus"},
-      {"-", "minus"},          {"=", "equal"},           {"equal", "equal"},     {",", "comma"},
-      {".", "period"},         {"/", "slash"},           {";", "semicolon"},     {"`", "grave"},
+      {"tab", "Tab"},
+      {"enter", "Return"},
+      {"return", "Return"},
+      {"escape", "Escape"},
+      {"esc", "Escape"},
+      {"space", "space"},
+      {"backspace", "BackSpace"},
+      {"delete", "Delete"},
+      {"insert", "Insert"},
+      {"home", "Home"},
+      {"end", "End"},
+      {"pageup", "Page_Up"},
+      {"pagedown", "Page_Down"},
+      {"up", "Up"},
+      {"down", "Down"},
+      {"left", "Left"},
+      {"right", "Right"},
+      {"arrowup", "Up"},
+      {"arrowdown", "Down"},
+      {"arrowleft", "Left"},
+      {"arrowright", "Right"},
+      {"plus", "plus"},
+      {"+", "plus"},
+      {"minus", "minus"},
+      {"-", "minus"},
+      {"=", "equal"},
+      {"equal", "equal"},
+      {",", "comma"},
+      {".", "period"},
+      {"/", "slash"},
+      {";", "semicolon"},
+      {"`", "grave"},
   }};
   const std::string lowered = lower(key);
   for (const auto& [name, gdk] : named) {
@@ -57,7 +81,8 @@ Result<std::string> keyNameFor(std::string_view key) {
 
 Result<Accelerator> parseAccelerator(std::string_view text) {
   const auto parts = splitOnPlus(text);
-  if (text.empty() || parts.back().empty()) return failure("The accelerator \"" + std::string(text) + "\" names no key.");
+  if (text.empty() || parts.back().empty())
+    return failure("The accelerator \"" + std::string(text) + "\" names no key.");
   Accelerator result;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     const std::string modifier = lower(parts[i]);
@@ -87,8 +112,15 @@ std::string keyNameForDomKey(std::string_view code, std::string_view key) {
   }
   if (code.size() == 6 && code.starts_with("Digit")) return std::string(code.substr(5));
   static const std::array<std::pair<std::string_view, std::string_view>, 9> byCode{{
-      {"Minus", "minus"}, {"Equal", "equal"}, {"Comma", "comma"}, {"Period", "period"}, {"Slash", "slash"},
-      {"Semicolon", "semicolon"}, {"Backquote", "grave"}, {"Space", "space"}, {"NumpadAdd", "plus"},
+      {"Minus", "minus"},
+      {"Equal", "equal"},
+      {"Comma", "comma"},
+      {"Period", "period"},
+      {"Slash", "slash"},
+      {"Semicolon", "semicolon"},
+      {"Backquote", "grave"},
+      {"Space", "space"},
+      {"NumpadAdd", "plus"},
   }};
   for (const auto& [name, gdk] : byCode) {
     if (code == name) return std::string(gdk);

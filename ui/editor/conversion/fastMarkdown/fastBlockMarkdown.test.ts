@@ -33,22 +33,86 @@ function expectSameAsPipeline(markdown: string): { taken: number; units: number 
 
 // Mostly the plain forms the direct writing takes, now and then something it must turn away.
 const PLAIN_PIECES = [
-  "word", "Word", "é", "12", "x1", " ", " ", " ", ",", ".", ";", ":", "?", "(", ")", "'", "\"", "=", "/", "%", "$",
-  " *a b* ", " **b** ", " `d e` ", " [l m](https://x.y/z) ", " [l](x.md) ", "(*a*)", " **b**.", "😀",
+  "word",
+  "Word",
+  "é",
+  "12",
+  "x1",
+  " ",
+  " ",
+  " ",
+  ",",
+  ".",
+  ";",
+  ":",
+  "?",
+  "(",
+  ")",
+  "'",
+  '"',
+  "=",
+  "/",
+  "%",
+  "$",
+  " *a b* ",
+  " **b** ",
+  " `d e` ",
+  " [l m](https://x.y/z) ",
+  " [l](x.md) ",
+  "(*a*)",
+  " **b**.",
+  "😀",
 ];
 const RISKY_PIECES = [
-  "  ", "!", "@", "&", "*", "_c_", "` e `", "[https://x.y](https://x.y)", "[l](u \"t\")", "~~s~~", "<b>", "\\", "#", "-",
-  "+", ">", "|", "www.x.y", "a@b.co", "http://q", "\u00a0", "*a*b", "**b** c", "1.", "3)",
+  "  ",
+  "!",
+  "@",
+  "&",
+  "*",
+  "_c_",
+  "` e `",
+  "[https://x.y](https://x.y)",
+  '[l](u "t")',
+  "~~s~~",
+  "<b>",
+  "\\",
+  "#",
+  "-",
+  "+",
+  ">",
+  "|",
+  "www.x.y",
+  "a@b.co",
+  "http://q",
+  "\u00a0",
+  "*a*b",
+  "**b** c",
+  "1.",
+  "3)",
 ];
 const inlineText = fc
-  .array(fc.oneof({ weight: 25, arbitrary: fc.constantFrom(...PLAIN_PIECES) }, { weight: 1, arbitrary: fc.constantFrom(...RISKY_PIECES) }), { minLength: 1, maxLength: 12 })
+  .array(
+    fc.oneof(
+      { weight: 25, arbitrary: fc.constantFrom(...PLAIN_PIECES) },
+      { weight: 1, arbitrary: fc.constantFrom(...RISKY_PIECES) },
+    ),
+    { minLength: 1, maxLength: 12 },
+  )
   .map((parts) => parts.join(""));
 const BLOCKS = ["", "# ", "### ", "> ", "- ", "1. ", "7. ", "- [ ] ", "- [x] ", "| "];
-const block = fc.tuple(fc.constantFrom(...BLOCKS), inlineText, inlineText).map(([start, a, b]) =>
-  start === "| " ? `| ${a} | ${b} |\n| --- | --- |\n| ${b} | ${a} |` : start.startsWith("-") || /^\d/.test(start) ? `${start}${a}\n${start}${b}` : `${start}${a} ${b}`,
-);
+const block = fc
+  .tuple(fc.constantFrom(...BLOCKS), inlineText, inlineText)
+  .map(([start, a, b]) =>
+    start === "| "
+      ? `| ${a} | ${b} |\n| --- | --- |\n| ${b} | ${a} |`
+      : start.startsWith("-") || /^\d/.test(start)
+        ? `${start}${a}\n${start}${b}`
+        : `${start}${a} ${b}`,
+  );
 const CODE = ["```js\nlet a = 1;\n```", "```\nplain\n\n```", "```c++\nx `y`\n```", "    indented", "***", "---"];
-const document = fc.array(fc.oneof(block, fc.constantFrom(...CODE)), { minLength: 1, maxLength: 8 }).map((blocks) => blocks.join("\n\n") + "\n");
+const document = fc
+  .array(fc.oneof(block, fc.constantFrom(...CODE)), { minLength: 1, maxLength: 8 })
+  .map((blocks) => blocks.join("\n\n") + "\n");
 
 describe("the direct Markdown writing of plain units", () => {
   it("writes what the pipeline writes for generated documents", () => {

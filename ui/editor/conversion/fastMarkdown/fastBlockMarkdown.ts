@@ -17,7 +17,8 @@ const ATTRIBUTE = /([a-z-]+)(?:="([^"]*)")?/g;
 const ENTITY = /&(amp|lt|gt|quot|nbsp);/g;
 const ENTITY_TEXT: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: '"', nbsp: "\u00a0" };
 
-const decode = (text: string) => (text.includes("&") ? text.replace(ENTITY, (_, name: string) => ENTITY_TEXT[name]) : text);
+const decode = (text: string) =>
+  text.includes("&") ? text.replace(ENTITY, (_, name: string) => ENTITY_TEXT[name]) : text;
 
 /** Parses the well-formed HTML the editor writes; null for anything else. */
 function parseEditorHtml(html: string): HtmlElement | null {
@@ -138,7 +139,8 @@ function singleParagraph(node: HtmlElement): string {
  */
 function list(node: HtmlElement, otherMarker = false): string {
   const isTaskList = node.attrs["data-type"] === "taskList";
-  if (node.tag === "ol" && (isTaskList || (node.attrs.start !== undefined && !/^[1-9]\d{0,5}$/.test(node.attrs.start)))) notPlain();
+  if (node.tag === "ol" && (isTaskList || (node.attrs.start !== undefined && !/^[1-9]\d{0,5}$/.test(node.attrs.start))))
+    notPlain();
   const start = node.tag === "ol" && node.attrs.start !== undefined ? Number(node.attrs.start) : 1;
   const bullet = otherMarker ? "*" : "-";
   const items = elements(node).map((item, index) => {
@@ -160,7 +162,8 @@ function codeBlock(node: HtmlElement): string {
   if (!code || rest.length > 0 || code.tag !== "code" || code.children.length > 1) notPlain();
   const value = (code.children[0] ?? "") as string;
   if (typeof value !== "string" || /`|~~~/.test(value) || value.trim() === "") notPlain();
-  const language = code.attrs.class === undefined ? "" : /^language-([A-Za-z0-9+#.-]+)$/.exec(code.attrs.class)?.[1] ?? notPlain();
+  const language =
+    code.attrs.class === undefined ? "" : (/^language-([A-Za-z0-9+#.-]+)$/.exec(code.attrs.class)?.[1] ?? notPlain());
   return "```" + language + "\n" + value.replace(/\n+$/, "") + "\n```\n";
 }
 
@@ -171,7 +174,12 @@ function table(node: HtmlElement): string {
     if (row.tag !== "tr") notPlain();
     return elements(row).map((cell) => {
       if (cell.tag !== (rowIndex === 0 ? "th" : "td")) notPlain();
-      if (Object.entries(cell.attrs).some(([name, value]) => !((name === "colspan" || name === "rowspan") && value === "1"))) notPlain();
+      if (
+        Object.entries(cell.attrs).some(
+          ([name, value]) => !((name === "colspan" || name === "rowspan") && value === "1"),
+        )
+      )
+        notPlain();
       return singleParagraph(cell);
     });
   });

@@ -50,7 +50,7 @@ const TRAPS = [
   "a\u0000b\n",
   "| a | b |\n| - | - |\n| \\***💡**1. |   |\n\n**💡**x *😀*y _𝔸_\n",
   "\u00a0a\u00a0\n\n| a | b |\n|---|:-:|\n\ufeff# \u2003|\n\n# \u00a0h\u00a0\n",
-  "[r]\n\n[r]: /u \"t\"\n",
+  '[r]\n\n[r]: /u "t"\n',
   "a[^1]\n\n[^1]: note\n",
   "<div>\n*a*\n</div>\n\n<span>b</span> *c* <!-- d -->\n",
   // Code blocks: empty, blank lines, info strings with escapes and entities.
@@ -78,16 +78,73 @@ const TRAPS = [
   "Setext\n===\n\nSetext 2\n---\n\n# ATX #\n\n#no\n",
 ];
 
-const BLOCK_STARTS = ["", "", "", "> ", "- ", "* ", "1. ", "3) ", "    ", "  ", "# ", "## ", "- [ ] ", "- [x] ", "> - ", "   ", "\t"];
-const LINE_BODIES = [
-  "word", "Hello *world*", "a **b** c", "`code` span", "[link](https://x.y/z \"t\")", "![img](p.png)", "```", "```js", "~~~",
-  "| a | b |", "|---|:-:|", "| 1 | 2 |", "---", "***", "===", "<div>", "</div>", "<b>bold</b>", "a  ", "a\\", "&amp; &lt;",
-  "x_y_z", "*a", "b*", "\u00a0", "\ufeff#", "é 💡", "**💡**1", "*😀*", "__", "[x]", "[ ] t", "1. n", "", "www.a.b", "a@b.co", "~~s~~", "\\*", "<https://a.b>", "2. two",
+const BLOCK_STARTS = [
+  "",
+  "",
+  "",
+  "> ",
+  "- ",
+  "* ",
+  "1. ",
+  "3) ",
+  "    ",
+  "  ",
+  "# ",
+  "## ",
+  "- [ ] ",
+  "- [x] ",
+  "> - ",
+  "   ",
+  "\t",
 ];
-const markdownLine = fc.tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES)).map(
-  ([start, a, b]) => start + a + (b === "" ? "" : " " + b),
-);
-const markdownText = fc.array(fc.oneof(markdownLine, fc.constant("")), { maxLength: 30 }).map((lines) => lines.join("\n") + "\n");
+const LINE_BODIES = [
+  "word",
+  "Hello *world*",
+  "a **b** c",
+  "`code` span",
+  '[link](https://x.y/z "t")',
+  "![img](p.png)",
+  "```",
+  "```js",
+  "~~~",
+  "| a | b |",
+  "|---|:-:|",
+  "| 1 | 2 |",
+  "---",
+  "***",
+  "===",
+  "<div>",
+  "</div>",
+  "<b>bold</b>",
+  "a  ",
+  "a\\",
+  "&amp; &lt;",
+  "x_y_z",
+  "*a",
+  "b*",
+  "\u00a0",
+  "\ufeff#",
+  "é 💡",
+  "**💡**1",
+  "*😀*",
+  "__",
+  "[x]",
+  "[ ] t",
+  "1. n",
+  "",
+  "www.a.b",
+  "a@b.co",
+  "~~s~~",
+  "\\*",
+  "<https://a.b>",
+  "2. two",
+];
+const markdownLine = fc
+  .tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES))
+  .map(([start, a, b]) => start + a + (b === "" ? "" : " " + b));
+const markdownText = fc
+  .array(fc.oneof(markdownLine, fc.constant("")), { maxLength: 30 })
+  .map((lines) => lines.join("\n") + "\n");
 
 describe("the fast Markdown reading", () => {
   it.each(TRAPS)("gives remark's HTML for %j", (markdown) => {
@@ -95,7 +152,10 @@ describe("the fast Markdown reading", () => {
   });
 
   it("gives remark's HTML for generated text", () => {
-    fc.assert(fc.property(markdownText, (markdown) => expectSameAsRemark(markdown)), { numRuns: 3000 });
+    fc.assert(
+      fc.property(markdownText, (markdown) => expectSameAsRemark(markdown)),
+      { numRuns: 3000 },
+    );
   }, 120_000);
 
   it("gives remark's HTML for every Markdown file among the installed packages", () => {

@@ -1,7 +1,13 @@
 import type { Root, RootContent } from "mdast";
 import { parseWithMarkdownIt, type MarkdownItToken } from "./markdownItParser";
 import { blocksToMdast, closingIndex } from "./tokensToMdast";
-import { holdsAutolinkLiteral, isClosedFence, readTogetherWithPrevious, segmentTokensTrusted, type Segment } from "./trustedSegments";
+import {
+  holdsAutolinkLiteral,
+  isClosedFence,
+  readTogetherWithPrevious,
+  segmentTokensTrusted,
+  type Segment,
+} from "./trustedSegments";
 
 // The syntax tree of a Markdown text, the same as remark builds, in a fraction of the time.
 // markdown-it reads the text and splits it into segments (runs of top-level blocks between empty
@@ -18,7 +24,7 @@ function segmentsOf(tokens: readonly MarkdownItToken[], lines: readonly string[]
   const segments: Segment[] = [];
   // Where the last block ends, not counting the empty lines markdown-it may count in.
   let lastTextLine = -1;
-  for (let i = 0; i < tokens.length; ) {
+  for (let i = 0; i < tokens.length;) {
     const end = tokens[i].nesting === 1 ? closingIndex(tokens, i) : i + 1;
     const [startLine, endLine] = tokens[i].map ?? [0, 0];
     const last = segments[segments.length - 1];

@@ -140,7 +140,12 @@ function isLooseList(tokens: readonly MarkdownItToken[], start: number, end: num
 }
 
 function listItemToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): ListItem {
-  const item: ListItem = { type: "listItem", spread: false, checked: null, children: blocksToMdast(tokens, start + 1, end - 1) as BlockContent[] };
+  const item: ListItem = {
+    type: "listItem",
+    spread: false,
+    checked: null,
+    children: blocksToMdast(tokens, start + 1, end - 1) as BlockContent[],
+  };
   const first = tokens[start + 1];
   // "[ ] " or "[x] " opening the item's first paragraph makes it a task item.
   if (first?.type === "paragraph_open") {
@@ -161,8 +166,14 @@ function listItemToMdast(tokens: readonly MarkdownItToken[], start: number, end:
 function listToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): List {
   const open = tokens[start];
   const ordered = open.type === "ordered_list_open";
-  const list: List = { type: "list", ordered, start: ordered ? Number(open.attrGet("start") ?? 1) : null, spread: isLooseList(tokens, start, end), children: [] };
-  for (let i = start + 1; i < end - 1; ) {
+  const list: List = {
+    type: "list",
+    ordered,
+    start: ordered ? Number(open.attrGet("start") ?? 1) : null,
+    spread: isLooseList(tokens, start, end),
+    children: [],
+  };
+  for (let i = start + 1; i < end - 1;) {
     const close = closingIndex(tokens, i);
     list.children.push(listItemToMdast(tokens, i, close));
     i = close;
@@ -173,7 +184,7 @@ function listToMdast(tokens: readonly MarkdownItToken[], start: number, end: num
 /** The block tokens from `start` to `end` (a run of whole blocks) as syntax-tree blocks. */
 export function blocksToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): RootContent[] {
   const nodes: RootContent[] = [];
-  for (let i = start; i < end; ) {
+  for (let i = start; i < end;) {
     const token = tokens[i];
     const close = token.nesting === 1 ? closingIndex(tokens, i) : i + 1;
     switch (token.type) {
@@ -181,7 +192,11 @@ export function blocksToMdast(tokens: readonly MarkdownItToken[], start: number,
         nodes.push({ type: "paragraph", children: inlineToMdast(tokens[i + 1].children ?? []) });
         break;
       case "heading_open":
-        nodes.push({ type: "heading", depth: Number(token.tag.slice(1)) as Heading["depth"], children: inlineToMdast(tokens[i + 1].children ?? []) });
+        nodes.push({
+          type: "heading",
+          depth: Number(token.tag.slice(1)) as Heading["depth"],
+          children: inlineToMdast(tokens[i + 1].children ?? []),
+        });
         break;
       case "blockquote_open":
         nodes.push({ type: "blockquote", children: blocksToMdast(tokens, i + 1, close - 1) as BlockContent[] });

@@ -34,7 +34,12 @@ export interface Segment {
 export function isClosedFence(token: MarkdownItToken, lines: readonly string[]): boolean {
   const last = token.map ? lines[token.map[1] - 1] : undefined;
   const closing = last === undefined ? null : /^[ \t>]*(`{3,}|~{3,})[ \t]*$/.exec(last);
-  return closing !== null && closing[1][0] === token.markup[0] && closing[1].length >= token.markup.length && token.map![1] - token.map![0] >= 2;
+  return (
+    closing !== null &&
+    closing[1][0] === token.markup[0] &&
+    closing[1].length >= token.markup.length &&
+    token.map![1] - token.map![0] >= 2
+  );
 }
 
 const isBlank = (line: string | undefined) => line === undefined || /^[ \t]*$/.test(line);
@@ -47,7 +52,13 @@ function startsListRemarkSkips(tokens: readonly MarkdownItToken[], index: number
   for (let i = index; i < tokens.length && tokens[i].nesting === 1; i += 1) {
     const token = tokens[i];
     if (token.type === "ordered_list_open" && String(token.attrGet("start") ?? 1) !== "1") return true;
-    if (token.type !== "blockquote_open" && token.type !== "bullet_list_open" && token.type !== "list_item_open" && token.type !== "ordered_list_open") return false;
+    if (
+      token.type !== "blockquote_open" &&
+      token.type !== "bullet_list_open" &&
+      token.type !== "list_item_open" &&
+      token.type !== "ordered_list_open"
+    )
+      return false;
   }
   return false;
 }
@@ -97,16 +108,29 @@ function hasLineShortOfItemContent(lines: readonly string[], following: readonly
  * Whether a segment must be read by remark together with the one before it: indented lines right
  * after a list with wide item markers.
  */
-export function readTogetherWithPrevious(tokens: readonly MarkdownItToken[], previous: Segment, segment: Segment, lines: readonly string[]): boolean {
+export function readTogetherWithPrevious(
+  tokens: readonly MarkdownItToken[],
+  previous: Segment,
+  segment: Segment,
+  lines: readonly string[],
+): boolean {
   if (!tokens[previous.start].type.endsWith("list_open")) return false;
   if (!/^(?: {4}|[ ]{0,3}\t)/.test(lines[segment.startLine])) return false;
-  return hasLineShortOfItemContent(lines.slice(previous.startLine, previous.endLine), lines.slice(segment.startLine, segment.endLine));
+  return hasLineShortOfItemContent(
+    lines.slice(previous.startLine, previous.endLine),
+    lines.slice(segment.startLine, segment.endLine),
+  );
 }
 
-export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment: Segment, lines: readonly string[]): boolean {
+export function segmentTokensTrusted(
+  tokens: readonly MarkdownItToken[],
+  segment: Segment,
+  lines: readonly string[],
+): boolean {
   const text = lines.slice(segment.startLine, segment.endLine).join("\n");
   const first = tokens[segment.start];
-  const isLoneTopFence = first.type === "fence" && segment.end === segment.start + 1 && /^(`{3,}|~{3,})/.test(lines[segment.startLine]);
+  const isLoneTopFence =
+    first.type === "fence" && segment.end === segment.start + 1 && /^(`{3,}|~{3,})/.test(lines[segment.startLine]);
   if (!isLoneTopFence && (LEADING_TAB.test(text) || OTHER_WHITE_SPACE.test(text))) return false;
   const segmentLines = lines.slice(segment.startLine, segment.endLine);
   if (tokens[segment.start].type.endsWith("list_open") && hasLineShortOfItemContent(segmentLines)) return false;
@@ -130,14 +154,16 @@ export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment
       case "list_item_open": {
         const next = tokens[i + 1];
         const inline = tokens[i + 2];
-        if (next?.type === "paragraph_open" && CHECK_LIKE.test(inline.content) && !CHECK_SAFE.test(inline.content)) return false;
+        if (next?.type === "paragraph_open" && CHECK_LIKE.test(inline.content) && !CHECK_SAFE.test(inline.content))
+          return false;
         break;
       }
       case "code_block":
         if (startsListRemarkSkips(tokens, i + 1)) return false;
         break;
       case "paragraph_close":
-        if (tokens[i + 1]?.map && !isBlank(lines[tokens[i + 1].map![0] - 1]) && startsListRemarkSkips(tokens, i + 1)) return false;
+        if (tokens[i + 1]?.map && !isBlank(lines[tokens[i + 1].map![0] - 1]) && startsListRemarkSkips(tokens, i + 1))
+          return false;
         break;
       case "html_block":
         // Raw HTML inside a quote or list: the readers end it at different lines.
@@ -150,7 +176,8 @@ export function segmentTokensTrusted(tokens: readonly MarkdownItToken[], segment
         if (token.level !== 0 || i !== segment.start || text.includes("\\|")) return false;
         const [from, to] = token.map ?? [0, 0];
         for (let line = from; line < to; line += 1) {
-          if (!lines[line].includes("|") || /^ {0,3}(?:[#>*+`~<]|-(?!-*\s*\|)|\d{1,9}[.)])/.test(lines[line])) return false;
+          if (!lines[line].includes("|") || /^ {0,3}(?:[#>*+`~<]|-(?!-*\s*\|)|\d{1,9}[.)])/.test(lines[line]))
+            return false;
         }
         break;
       }
