@@ -102,7 +102,7 @@ export function useWorkspaceController(): WorkspaceController {
   const [isDragOver, setIsDragOver] = useState(false);
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
   const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
-  const hasActiveDocument = useDocumentStore((state) => state.hasActiveDocument);
+  const hasActiveDocument = useDocumentStore(documentStore, (state) => state.hasActiveDocument);
 
   const flag = useMemo(createDocumentOperationFlag, []);
 
@@ -193,7 +193,7 @@ export function useWorkspaceController(): WorkspaceController {
   }, []);
 
   const activeTab = tabState.tabs.find((tab) => tab.active);
-  const currentFilePath = useDocumentStore((state) => state.currentFilePath);
+  const currentFilePath = useDocumentStore(documentStore, (state) => state.currentFilePath);
   const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
   const handleToggleBrowser = () =>
     setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath));

@@ -1,11 +1,11 @@
 import { useEffect } from "react";
 import { setWindowTitle } from "../../host/window";
-import { useDocumentStore } from "../documentStore";
+import { documentStore, useDocumentStore } from "../documentStore";
 import { windowTitle } from "./windowTitle";
 
 /** Keeps the window title in step with the active document. */
 export function useWindowTitle(): void {
-  const title = useDocumentStore((state) =>
+  const title = useDocumentStore(documentStore, (state) =>
     windowTitle({
       hasActiveDocument: state.hasActiveDocument,
       currentFilePath: state.currentFilePath,

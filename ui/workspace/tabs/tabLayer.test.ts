@@ -165,7 +165,7 @@ describe("closing a tab", () => {
     ws.source.setMode(true);
     await ws.tabs.closeTab(ws.idOf("a.md"));
     expect(ws.strip()).toEqual([]);
-    expect(readDocumentFields()).toEqual(INITIAL_DOCUMENT_FIELDS);
+    expect(readDocumentFields(documentStore)).toEqual(INITIAL_DOCUMENT_FIELDS);
     expect(ws.source.getState()).toMatchObject({ mode: false, text: "" });
     expect(ws.editor.getHTML()).toBe("<p></p>");
   });

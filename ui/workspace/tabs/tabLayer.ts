@@ -143,7 +143,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   };
 
   const liveSnapshot = (offsets: ScrollOffsets = deps.scroll.read()): TabSnapshot => ({
-    document: readDocumentFields(),
+    document: readDocumentFields(documentStore),
     editorState: deps.editor.captureState(),
     source: deps.source.capture(),
     ...offsets,
