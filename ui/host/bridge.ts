@@ -9,6 +9,7 @@ export const HOST_EVENT = "vellux-host-event";
 /** Set by the host on the page's global object before any page script runs. */
 export const HOST_MARKER = "__VELLUX_HOST__";
 
+/** The arguments of one command, named as the host expects them. */
 export type ArgumentRecord = Record<string, unknown>;
 
 /** What carries a command to whoever answers it: the real host, or a test host in tests. */
@@ -29,6 +30,7 @@ interface HostEventMessage {
   payload: unknown;
 }
 
+/** Whether the page runs inside the vellux host (the host marks the page before its scripts run). */
 export function runsInsideHost(): boolean {
   return typeof window !== "undefined" && (window as unknown as Record<string, unknown>)[HOST_MARKER] === true;
 }
@@ -87,33 +89,19 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
 }
 
 /** Outside the host (a plain browser) every command fails with one clear sentence. */
-function createAbsentTransport(): BridgeTransport {
+export function createAbsentTransport(): BridgeTransport {
   return {
     invoke: (command) => Promise.reject(`The command ${command} needs the vellux desktop host.`),
     listen: () => () => undefined,
   };
 }
 
-let transport: BridgeTransport | null = null;
-
-function currentTransport(): BridgeTransport {
-  if (!transport) transport = runsInsideHost() ? createHostTransport() : createAbsentTransport();
-  return transport;
-}
-
-/** Replaces the transport, for test hosts. Returns the previous one. */
-export function setBridgeTransport(next: BridgeTransport | null): BridgeTransport | null {
-  const previous = transport;
-  transport = next;
-  return previous;
+/** The page's transport, chosen once at start-up: the native host when the page runs inside it. */
+export function createPageTransport(): BridgeTransport {
+  return runsInsideHost() ? createHostTransport() : createAbsentTransport();
 }
 
 /** Sends one command; resolves with its JSON result or rejects with the host's error string. */
-export function invoke<T>(command: string, args: ArgumentRecord = {}): Promise<T> {
-  return currentTransport().invoke(command, args) as Promise<T>;
-}
-
-/** Subscribes to one kind of host event; returns the function that ends the subscription. */
-export function listenToHost(event: string, handler: (payload: unknown) => void): () => void {
-  return currentTransport().listen(event, handler);
+export function invokeCommand<T>(transport: BridgeTransport, command: string, args: ArgumentRecord = {}): Promise<T> {
+  return transport.invoke(command, args) as Promise<T>;
 }

@@ -1,6 +1,8 @@
 // The records the document flows answer with, and the one record of callbacks through which a
 // flow reaches the rest of the workspace.
+import type { HostCommands } from "../../host/commands";
 import type { AppState } from "../appState/appState";
+import type { DocumentStore } from "../documentStore";
 import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promptTypes";
 
 export type FlowResult =
@@ -22,7 +24,17 @@ export type ConfirmDiscardChanges = () => Promise<boolean>;
 /** Tells whether a tab other than the active one holds a document with this path. */
 export type IsPathOpen = (path: string) => boolean;
 
-export interface FlowContext {
+/** The live objects the document flows work on: the store and the host's file commands. */
+export interface DocumentFlowServices {
+  readonly store: DocumentStore;
+  readonly host: Pick<
+    HostCommands,
+    "readTextFile" | "saveTextFile" | "getFileMetadata" | "openFileDialog" | "chooseSaveFilePath"
+  >;
+}
+
+/** Everything a user flow works with: the live objects and the workspace's callbacks. */
+export interface FlowContext extends DocumentFlowServices {
   /** The formatted editor's current HTML, or null when no editor exists. */
   getEditorHtml(): string | null;
   /** Puts HTML into the editor as a fresh document and files it into the right tab. */

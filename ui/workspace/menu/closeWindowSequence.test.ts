@@ -1,6 +1,5 @@
 // The window close over all tabs, with the real tabs, flows, editor and store.
 import { afterEach, describe, expect, it } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
 import type { CloseRequestEvent } from "../../host/window";
 import { documentStore } from "../documentStore";
 import { handleNew, saveWithNotifications } from "../flows/userFlows";
@@ -16,7 +15,6 @@ let current: TabWorkspace | null = null;
 afterEach(() => {
   current?.stopFollowing();
   current = null;
-  setBridgeTransport(null);
 });
 
 function closeRequest(): CloseRequestEvent {

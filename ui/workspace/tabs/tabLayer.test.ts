@@ -1,6 +1,5 @@
 // The tabs with the real editor, store, conversion and source editor and the real flows.
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
 import { documentStore, INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
 import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
 import { tabWorkspace, type TabWorkspace } from "./tabWorkspaceFixture";
@@ -20,7 +19,6 @@ let current: TabWorkspace | null = null;
 afterEach(() => {
   current?.stopFollowing();
   current = null;
-  setBridgeTransport(null);
 });
 
 describe("filing documents into tabs", () => {

@@ -6,13 +6,13 @@ import { createInProcessRunner } from "../../editor/conversion/conversionRunner"
 import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../../editor/editorSession";
 import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
 import { createSourceStore } from "../../editor/source/sourceStore";
-import { setBridgeTransport } from "../../host/bridge";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
 import { buildFlowContext } from "../controller/flowContext";
 import { documentStore } from "../documentStore";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { handleOpen, saveWithNotifications } from "../flows/userFlows";
+import { createWorkspaceServices } from "../services/workspaceServices";
 import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
 import { createTabLayer, type ScrollOffsets } from "./tabLayer";
 import { editorTabPort } from "./tabPorts";
@@ -37,7 +37,7 @@ export interface FixtureOptions extends TestHostOptions {
 export function tabWorkspace(options: FixtureOptions = {}) {
   stubLayout();
   const host = new TestHost(options);
-  setBridgeTransport(host);
+  const services = createWorkspaceServices({ transport: host });
   localStorage.clear();
   invalidateConversions();
   documentStore.reset();
@@ -89,7 +89,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     confirmDiscard: async () => false,
     requestSaveChanges,
     saveWithNotifications: () => saveWithNotifications(context),
-    createUntitledDocument,
+    createUntitledDocument: () => createUntitledDocument(services),
     newTabId: (() => {
       let next = 0;
       return () => `tab-${++next}`;
@@ -97,12 +97,13 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   });
   const stopFollowing = tabs.followStore();
   const context = {
-    ...buildFlowContext(tabs, notify, () => undefined),
+    ...buildFlowContext(services, tabs, notify, () => undefined),
     reconcileCanonicalFromEditorHtml: sourceAwareReconcile(() => source.getState().mode),
   };
 
   return {
     host,
+    services,
     editor,
     source,
     flag,

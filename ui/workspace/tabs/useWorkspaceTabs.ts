@@ -9,6 +9,7 @@ import { useSourceState } from "../../editor/source/useSourceState";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { DISCARD_CHANGES_PROMPT, type DocumentOperationFlag } from "../flows/flowTypes";
 import type { AppUx } from "../prompts/promptTypes";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { createTabLayer } from "./tabLayer";
 import { editorScrollPort, editorTabPort } from "./tabPorts";
 
@@ -27,6 +28,7 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
   const latest = useRef(options);
   latest.current = options;
   const { flag, ux } = options;
+  const services = useWorkspaceServices();
 
   const source = useMemo(() => {
     const store = createSourceStore();
@@ -45,10 +47,10 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
         confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
         requestSaveChanges: () => ux.requestSaveChanges(),
         saveWithNotifications: () => latest.current.saveWithNotifications(),
-        createUntitledDocument,
+        createUntitledDocument: () => createUntitledDocument(services),
         onActivated: () => latest.current.onActivated?.(),
       }),
-    [flag, ux, source],
+    [services, flag, ux, source],
   );
   useEffect(() => tabs.followStore(), [tabs]);
 
