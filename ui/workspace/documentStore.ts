@@ -288,6 +288,3 @@ export function useDocumentStore<T>(store: DocumentStore, selector: (state: Docu
     () => selector(store.getState()),
   );
 }
-
-/** The page's store, until the workspace makes its own at start-up. */
-export const documentStore = createDocumentStore();

@@ -99,7 +99,7 @@ export function useWorkspaceController(): WorkspaceController {
   const ux = useAppUx();
   const services = useWorkspaceServices();
   const { store, host } = services;
-  const editor = useVelluxEditor();
+  const editor = useVelluxEditor(services.session);
   const [appState, setAppState] = useState<AppState>(() => loadAppState());
   const [isDragOver, setIsDragOver] = useState(false);
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);

@@ -1,12 +1,7 @@
 // The low-level document flows: read a file into the store, create an untitled document, write
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
-import {
-  advanceConversionGeneration,
-  EMPTY_CANONICAL_MARKDOWN,
-  EMPTY_EDITOR_HTML,
-  markdownToEditor,
-} from "../../editor/conversion";
+import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import { messageOf } from "./failureMessage";
 import type {
   ConfirmDiscardChanges,
@@ -27,11 +22,11 @@ export async function loadDocument(
   path: string,
   source: "open" | "reload",
 ): Promise<{ kind: "opened"; html: string; path: string }> {
-  const { store, host } = services;
+  const { store, host, conversions } = services;
   const text = await host.readTextFile(path);
-  const { editorContent, canonicalMarkdown } = await markdownToEditor(text);
+  const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
   const { modifiedMs } = await host.getFileMetadata(path);
-  advanceConversionGeneration();
+  conversions.advanceConversionGeneration();
   store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
   return { kind: "opened", html: editorContent, path };
 }
@@ -72,7 +67,7 @@ export async function openDocumentWithDialog(
 
 /** Starts an empty document that exists only in the editor; answers its editor HTML. */
 export function createUntitledDocument(services: DocumentFlowServices): string {
-  advanceConversionGeneration();
+  services.conversions.advanceConversionGeneration();
   services.store.getState().markNewUntitled({ canonicalMarkdown: EMPTY_CANONICAL_MARKDOWN });
   return EMPTY_EDITOR_HTML;
 }

@@ -1,5 +1,6 @@
 // The records the document flows answer with, and the one record of callbacks through which a
 // flow reaches the rest of the workspace.
+import type { Conversions } from "../../editor/conversion/conversions";
 import type { HostCommands } from "../../host/commands";
 import type { AppState } from "../appState/appState";
 import type { DocumentStore } from "../documentStore";
@@ -24,13 +25,14 @@ export type ConfirmDiscardChanges = () => Promise<boolean>;
 /** Tells whether a tab other than the active one holds a document with this path. */
 export type IsPathOpen = (path: string) => boolean;
 
-/** The live objects the document flows work on: the store and the host's file commands. */
+/** The live objects the document flows work on: the store, the host's file commands and the conversions. */
 export interface DocumentFlowServices {
   readonly store: DocumentStore;
   readonly host: Pick<
     HostCommands,
     "readTextFile" | "saveTextFile" | "getFileMetadata" | "openFileDialog" | "chooseSaveFilePath"
   >;
+  readonly conversions: Pick<Conversions, "markdownToEditor" | "advanceConversionGeneration">;
 }
 
 /** Everything a user flow works with: the live objects and the workspace's callbacks. */

@@ -1,14 +1,12 @@
 // The document flows end to end against the in-memory test host, with the real store, the real
 // formatted editor and the real Markdown conversion.
 import { describe, expect, it, vi } from "vitest";
-import { invalidateConversions } from "../../editor/conversion";
-import { createVelluxEditor, getEditorHtml, setDocumentSwitching, setEditorHtml } from "../../editor/editorSession";
+import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState, type AppState } from "../appState/appState";
 import { buildFlowContext } from "../controller/flowContext";
 import { createSingleDocumentTabs } from "../controller/singleDocumentTabs";
-import { documentStore } from "../documentStore";
-import { createWorkspaceServices } from "../services/workspaceServices";
+import { createWorkspaceServices, documentFlowServices, type WorkspaceServices } from "../services/workspaceServices";
 import type { ConfirmRequest, NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
 import { createUntitledDocument } from "./documentFlows";
 import { createDocumentOperationFlag } from "./documentOperationFlag";
@@ -35,15 +33,17 @@ interface Options extends TestHostOptions {
   storedState?: unknown;
 }
 
+// The services of the test's workspace, for `store()`.
+let current: WorkspaceServices;
+
 function workspace(options: Options = {}) {
   const host = new TestHost(options);
-  const services = createWorkspaceServices({ transport: host });
+  const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
+  current = services;
+  const { session } = services;
   localStorage.clear();
   if (options.storedState !== undefined) localStorage.setItem(APP_STATE_KEY, JSON.stringify(options.storedState));
-  invalidateConversions();
-  documentStore.reset();
-  const editor = createVelluxEditor();
-  setEditorHtml("<p></p>");
+  const { editor } = session;
 
   const notes: Note[] = [];
   const record = (kind: NotificationKind) => (request: NotificationRequest) => void notes.push({ kind, ...request });
@@ -60,7 +60,13 @@ function workspace(options: Options = {}) {
 
   const flag = createDocumentOperationFlag();
   const tabs = createSingleDocumentTabs({
-    editor: { getEditorHtml, loadEditorHtml: setEditorHtml, setDocumentSwitching },
+    editor: {
+      getEditorHtml: session.getEditorHtml,
+      loadEditorHtml: session.setEditorHtml,
+      setDocumentSwitching: session.setDocumentSwitching,
+      invalidateConversions: session.conversions.invalidateConversions,
+    },
+    store: services.store,
     flag,
     confirmDiscard: async () => {
       questions.push(DISCARD_CHANGES_PROMPT);
@@ -68,7 +74,7 @@ function workspace(options: Options = {}) {
     },
     requestSaveChanges: async () => saveChoices.shift() ?? "cancel",
     saveWithNotifications: () => saveWithNotifications(context),
-    createUntitledDocument: () => createUntitledDocument(services),
+    createUntitledDocument: () => createUntitledDocument(documentFlowServices(services)),
   });
   const context = buildFlowContext(services, tabs, notify, (next) => {
     appState = next;
@@ -78,7 +84,7 @@ function workspace(options: Options = {}) {
 
 type Workspace = ReturnType<typeof workspace>;
 
-const store = () => documentStore.getState();
+const store = () => current.store.getState();
 
 async function type(ws: Workspace, text: string) {
   const before = store().currentCanonicalMarkdown;
