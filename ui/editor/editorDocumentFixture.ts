@@ -2,6 +2,7 @@
 // It follows the store's rules for what the editor touches (a reconciled Markdown is Modified when
 // it differs from the Saved baseline; writes that change nothing notify nobody), so the editor's
 // tests need nothing of the workspace. The flows' and tabs' tests run with the real store.
+import { createListenerSet } from "../common/listenerSet";
 import { createInProcessRunner } from "./conversion/conversionRunner";
 import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
@@ -35,14 +36,14 @@ export interface DocumentFixture extends EditorDocumentPort {
 
 /** Makes a document store for one test. */
 export function createDocumentFixture(): DocumentFixture {
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
   let fields: Fields = NO_DOCUMENT;
   const write = (next: Partial<Fields>) => {
     const changed = (Object.keys(next) as (keyof Fields)[]).some((key) => !Object.is(fields[key], next[key]));
     if (!changed) return;
     fields = { ...fields, ...next };
     state = withAction(fields);
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
   const withAction = (current: Fields): FixtureState => ({
     ...current,
@@ -56,12 +57,7 @@ export function createDocumentFixture(): DocumentFixture {
   return {
     getState: () => state,
     setState: write,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     load(rawMarkdown, canonicalMarkdown) {
       write({
         hasActiveDocument: true,

@@ -2,6 +2,8 @@
 // isolated script world, so no other frame or origin can reach the host) listens for request
 // events on the document and answers with response events. Everything crosses as JSON text.
 
+import { createListenerSet, type ListenerSet } from "../common/listenerSet";
+
 export const REQUEST_EVENT = "vellux-bridge-request";
 export const RESPONSE_EVENT = "vellux-bridge-response";
 export const HOST_EVENT = "vellux-host-event";
@@ -48,7 +50,7 @@ function parseJson(text: unknown): unknown {
 export function createHostTransport(doc: Document = document): BridgeTransport {
   let nextId = 1;
   const pending = new Map<number, { resolve: (value: unknown) => void; reject: (error: string) => void }>();
-  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const listeners = new Map<string, ListenerSet<[unknown]>>();
 
   doc.addEventListener(RESPONSE_EVENT, (event) => {
     const answer = parseJson((event as CustomEvent<unknown>).detail) as HostAnswer | undefined;
@@ -63,7 +65,7 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
   doc.addEventListener(HOST_EVENT, (event) => {
     const message = parseJson((event as CustomEvent<unknown>).detail) as HostEventMessage | undefined;
     if (!message || typeof message.event !== "string") return;
-    for (const handler of [...(listeners.get(message.event) ?? [])]) handler(message.payload);
+    listeners.get(message.event)?.notify(message.payload);
   });
 
   return {
@@ -77,13 +79,10 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
     listen(event, handler) {
       let set = listeners.get(event);
       if (!set) {
-        set = new Set();
+        set = createListenerSet<[unknown]>();
         listeners.set(event, set);
       }
-      set.add(handler);
-      return () => {
-        set?.delete(handler);
-      };
+      return set.subscribe(handler);
     },
   };
 }

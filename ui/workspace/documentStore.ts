@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from "react";
+import { createListenerSet } from "../common/listenerSet";
 
 // The one observable record of the document the editor is showing. Every change builds new
 // records; a tab snapshot holding an older `activeDocument` is never altered behind its back.
@@ -120,7 +121,7 @@ const WARNING_CLEARED = {
 
 /** Makes the page's one document store, starting with no document. */
 export function createDocumentStore({ clock = () => new Date() }: DocumentStoreOptions = {}): DocumentStore {
-  const listeners = new Set<DocumentStoreListener>();
+  const listeners = createListenerSet<[DocumentStoreState, DocumentStoreState]>();
   const now = () => clock().toISOString();
 
   /** Shallow merge of top-level fields; notifies subscribers only when some field changed. */
@@ -135,7 +136,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
     if (!changed) return;
     const previous = state;
     state = { ...state, ...partial };
-    for (const listener of [...listeners]) listener(state, previous);
+    listeners.notify(state, previous);
   }
 
   const actions: DocumentActions = {
@@ -258,12 +259,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
   return {
     getState: () => state,
     setState,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     reset() {
       setState(INITIAL_DOCUMENT_FIELDS);
     },

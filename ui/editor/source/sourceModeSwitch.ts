@@ -1,6 +1,7 @@
 // The switch between formatted editing and Markdown source, in both directions. Each direction
 // waits for a conversion; when the document changed meanwhile (another tab, another load, typing
 // in the source) the result no longer belongs to what is on screen and the switch quietly stops.
+import { createListenerSet } from "../../common/listenerSet";
 import type { EditorSession } from "../editorSession";
 
 /** The title of the error a failed switch shows. */
@@ -39,10 +40,10 @@ export function createModeSwitch(deps: ModeSwitchDependencies): ModeSwitch {
   const { session } = deps;
   const { editor, source, conversions } = session;
   let running = false;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
   const setRunning = (next: boolean) => {
     running = next;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   async function toSource(switchId: number): Promise<void> {
@@ -69,12 +70,7 @@ export function createModeSwitch(deps: ModeSwitchDependencies): ModeSwitch {
 
   return {
     isRunning: () => running,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     async toggle() {
       if (!session.store.getState().hasActiveDocument) return;
       if (running || deps.flag.isSet() || deps.isModalDialogOpen()) return;

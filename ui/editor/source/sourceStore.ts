@@ -1,6 +1,7 @@
 // The live source editor state of an editor session. Every operation that puts a new text in
 // place hands it to the source-text rule, so the store's Markdown and Modified state follow each
 // keystroke; restoring a tab does not, since the tab brings its own store fields along.
+import { createListenerSet } from "../../common/listenerSet";
 import {
   captureSource,
   changeSource,
@@ -32,24 +33,19 @@ export interface SourceStore {
 /** The source editor's state; `applyText` is the source-text rule every new text goes through. */
 export function createSourceStore(applyText: (text: string) => void): SourceStore {
   let state = INITIAL_SOURCE_STATE;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const commit = (next: SourceState, apply: boolean) => {
     if (next === state) return;
     const textChanged = next.revision !== state.revision;
     state = next;
     if (apply && textChanged) applyText(next.text);
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   return {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     change: (text) => commit(changeSource(state, text), true),
     reset: (text) => commit(resetSource(state, text), true),
     undo: () => commit(undoSource(state), true),

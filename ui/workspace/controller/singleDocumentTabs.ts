@@ -1,6 +1,7 @@
 // The workspace's tab members while it shows one document at a time: every document a flow puts
 // into the editor replaces the current one, which is therefore the only "tab". Because nothing
 // keeps the replaced document, replacing a Modified one always asks first.
+import { createListenerSet } from "../../common/listenerSet";
 import type { DocumentStore } from "../documentStore";
 import type { DocumentOperationFlag } from "../flows/flowTypes";
 import { displayName, isSamePath } from "../paths/documentPaths";
@@ -65,12 +66,12 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
   const newTabId = deps.newTabId ?? (() => crypto.randomUUID());
   let state: TabLayerState = { tabs: [], documentSwitching: false };
   let intent: "new" | null = null;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const publish = (next: TabLayerState) => {
     if (next.tabs === state.tabs && next.documentSwitching === state.documentSwitching) return;
     state = next;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   const entryFromStore = (id: string): TabEntry => {
@@ -109,12 +110,7 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
 
   const layer: TabLayer = {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     getEditorHtml: () => deps.editor.getEditorHtml(),
     setEditorHtml(html) {
       deps.editor.loadEditorHtml(html);

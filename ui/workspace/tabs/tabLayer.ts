@@ -3,6 +3,7 @@
 // editor's whole state with its undo history, the source editor's state, the scroll offsets) and
 // writes it back into the live objects when it becomes active.
 import type { EditorState } from "@tiptap/pm/state";
+import { createListenerSet } from "../../common/listenerSet";
 import type { SourceSnapshot } from "../../editor/source/sourceState";
 import { baseName } from "../paths/documentPaths";
 import { readDocumentFields, type DocumentFields, type DocumentStore } from "../documentStore";
@@ -129,13 +130,13 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   let intent: TabIntent = null;
   // Set while snapshots are written back: the store then changes without the user editing.
   let swapping = false;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const publish = (next: Partial<TabLayerState>) => {
     const merged = { ...state, ...next };
     if (merged.tabs === state.tabs && merged.documentSwitching === state.documentSwitching) return;
     state = merged;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   const setSwitching = (switching: boolean) => {
@@ -247,12 +248,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
 
   const layer: TabLayer = {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     getEditorHtml: () => deps.editor.getEditorHtml(),
     setEditorHtml(html) {
       deps.editor.loadEditorHtml(html);
