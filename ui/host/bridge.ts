@@ -4,8 +4,11 @@
 
 import { createListenerSet, type ListenerSet } from "../common/listenerSet";
 
+/** The document event that carries a request to the host's relay. */
 export const REQUEST_EVENT = "vellux-bridge-request";
+/** The document event that carries the relay's answer to a request. */
 export const RESPONSE_EVENT = "vellux-bridge-response";
+/** The document event that carries a host event (menu, close request, drag-and-drop). */
 export const HOST_EVENT = "vellux-host-event";
 
 /** Set by the host on the page's global object before any page script runs. */

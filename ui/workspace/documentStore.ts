@@ -4,8 +4,10 @@ import { createListenerSet } from "../common/listenerSet";
 // The one observable record of the document the editor is showing. Every change builds new
 // records; a tab snapshot holding an older `activeDocument` is never altered behind its back.
 
+/** What the editor shows: nothing, a file, or a document not saved anywhere yet. */
 export type DocumentKind = "none" | "file" | "untitled";
 
+/** The record of the document shown: where it lives, its baseline and what is known of its file. */
 export interface DocumentRecord {
   readonly kind: DocumentKind;
   readonly path: string | null;
@@ -33,6 +35,7 @@ export interface DocumentFields {
   readonly hasActiveDocument: boolean;
 }
 
+/** A file read from disk and converted. */
 export interface MarkLoadedArgs {
   rawMarkdown: string;
   canonicalMarkdown: string;
@@ -41,12 +44,14 @@ export interface MarkLoadedArgs {
   source: "open" | "reload";
 }
 
+/** Markdown written to disk (a null path: the document stays untitled). */
 export interface MarkSavedArgs {
   canonicalMarkdown: string;
   path: string | null;
   fileMtime: number | null;
 }
 
+/** The store's actions, found on its state. */
 export interface DocumentActions {
   markLoaded(args: MarkLoadedArgs): void;
   markSaved(args: MarkSavedArgs): void;
@@ -57,10 +62,13 @@ export interface DocumentActions {
   clearExternalChangeWarning(): void;
 }
 
+/** The store's state: the document fields with the actions. */
 export type DocumentStoreState = DocumentFields & DocumentActions;
 
+/** Told of every change, with the state before it. */
 export type DocumentStoreListener = (state: DocumentStoreState, previous: DocumentStoreState) => void;
 
+/** The record while no document is shown. */
 export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
   kind: "none",
   path: null,

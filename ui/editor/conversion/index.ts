@@ -7,6 +7,7 @@ export {
   type Conversions,
   type EditorConversion,
 } from "./conversions";
+/** Where the text pipelines run. */
 export type { ConversionRunner } from "./conversionProtocol";
 export { createDefaultRunner, createInProcessRunner } from "./conversionRunner";
 export { normalizeMarkdown } from "./normalizeMarkdown";

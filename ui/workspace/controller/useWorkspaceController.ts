@@ -43,8 +43,10 @@ import { useWorkspaceMenu } from "../menu/useWorkspaceMenu";
 import type { TabEntry } from "../tabs/tabList";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
 
+/** The dialog the workspace shows, if any. */
 export type ActiveDialog = "settings" | "help" | "about" | null;
 
+/** The workspace's state and handlers, for the layout and the parts. */
 export interface WorkspaceController {
   editor: Editor;
   hasActiveDocument: boolean;
@@ -95,6 +97,7 @@ export interface WorkspaceController {
   flowContext: FlowContext;
 }
 
+/** The workspace's one controller, over the services made at start-up. */
 export function useWorkspaceController(): WorkspaceController {
   const ux = useAppUx();
   const services = useWorkspaceServices();

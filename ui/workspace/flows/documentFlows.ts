@@ -12,8 +12,11 @@ import type {
   SaveResult,
 } from "./flowTypes";
 
+/** Shown when a file could not be opened, unless the page raised an error with its own sentence. */
 export const OPEN_FAILED_MESSAGE = "Failed to open selected file.";
+/** Shown when a reload failed, unless the page raised an error with its own sentence. */
 export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
+/** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
 /** Reads a file, converts it and records it as loaded. Failures propagate. */

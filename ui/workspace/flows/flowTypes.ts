@@ -6,6 +6,7 @@ import type { AppState } from "../appState/appState";
 import type { DocumentStore } from "../documentStore";
 import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promptTypes";
 
+/** What a document flow ended with. */
 export type FlowResult =
   | { readonly kind: "opened"; readonly html: string; readonly path: string }
   | { readonly kind: "cancelled" }
@@ -15,8 +16,11 @@ export type FlowResult =
   | { readonly kind: "noop" }
   | { readonly kind: "exported"; readonly file: { readonly format: "html" | "pdf"; readonly path: string } };
 
+/** What opening ends with. */
 export type OpenResult = Extract<FlowResult, { kind: "opened" | "cancelled" | "error" }>;
+/** What saving ends with. */
 export type SaveResult = Extract<FlowResult, { kind: "saved" | "cancelled" }>;
+/** What reloading ends with. */
 export type ReloadResult = Extract<FlowResult, { kind: "reloaded" | "cancelled" | "error" | "noop" }>;
 
 /** Asks whether unsaved changes may be discarded. */
