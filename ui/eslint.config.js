@@ -1,5 +1,6 @@
 // Lint rules for the front end: typescript-eslint's recommended set, React's hook rules,
-// and the one-way dependency rule between the front end's folders (workspace → editor → host).
+// and the one-way dependency rule between the front end's folders (workspace → editor → host, and
+// common, which every layer may use, imports none of them).
 import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
@@ -9,12 +10,13 @@ import globals from "globals";
 const forbiddenImports = {
   editor: ["workspace"],
   host: ["workspace", "editor"],
+  common: ["workspace", "editor", "host"],
 };
 
 function importRestrictions(folder) {
   const patterns = forbiddenImports[folder].map((target) => ({
     group: [`**/${target}/**`, `../${target}`, `../../${target}`],
-    message: `ui/${folder} must not import ui/${target}: dependencies run workspace → editor → host.`,
+    message: `ui/${folder} must not import ui/${target}: dependencies run workspace → editor → host → common.`,
   }));
   return {
     files: [`${folder}/**/*.{ts,tsx}`],
@@ -61,4 +63,5 @@ export default tseslint.config(
   },
   importRestrictions("editor"),
   importRestrictions("host"),
+  importRestrictions("common"),
 );

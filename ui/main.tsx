@@ -1,6 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { createPageTransport } from "./host/bridge";
 import { App } from "./workspace/App";
+import { createWorkspaceServices } from "./workspace/services/workspaceServices";
 import { loadPdfFonts } from "./assets/lazyAssets";
 import "./assets/styles.css";
 import "./editor/editorContent.css";
@@ -11,8 +13,11 @@ import { applyOffscreenBlockSkipping } from "./editor/offscreenBlocks";
 
 applyOffscreenBlockSkipping(document.documentElement);
 
+// The page's live objects, made once and handed down to everything that needs them.
+const services = createWorkspaceServices({ transport: createPageTransport() });
+
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <App services={services} />
   </StrictMode>,
 );

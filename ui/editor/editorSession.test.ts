@@ -1,21 +1,18 @@
 import type { Editor } from "@tiptap/react";
 import { TextSelection } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { documentStore } from "../workspace/documentStore";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createInProcessRunner } from "./conversion/conversionRunner";
-import { invalidateConversions, markdownToEditor, setConversionRunner } from "./conversion";
-import {
-  configureEditorSession,
-  createVelluxEditor,
-  getDocumentSwitchCounter,
-  getEditorHtml,
-  setDocumentSwitching,
-  setEditorHtml,
-} from "./editorSession";
+import { createTestSession, type DocumentFixture } from "./editorDocumentFixture";
+import type { EditorSession } from "./editorSession";
 
 let editor: Editor;
+let session: EditorSession;
+let documentStore: DocumentFixture;
 const derivations: string[] = [];
+
+const getEditorHtml = () => session.getEditorHtml();
+const setEditorHtml = (html: string) => session.setEditorHtml(html);
 
 beforeAll(() => {
   // jsdom has no layout; the editor asks for rectangles when it scrolls the caret into view.
@@ -26,7 +23,7 @@ beforeAll(() => {
   Element.prototype.getClientRects = emptyList;
   document.elementFromPoint = () => null;
   const inProcess = createInProcessRunner();
-  setConversionRunner({
+  ({ session, store: documentStore } = createTestSession({
     markdownToHtml: inProcess.markdownToHtml,
     htmlToMarkdown: (html) => {
       derivations.push(html);
@@ -36,27 +33,19 @@ beforeAll(() => {
       derivations.push(patch.insert.join(""));
       return inProcess.blocksToMarkdown(patch);
     },
-  });
-  editor = createVelluxEditor();
+  }));
+  editor = session.editor;
   document.body.append(editor.view.dom);
 });
 
-afterAll(() => {
-  configureEditorSession({ isSourceMode: () => false });
-});
-
+/** Opens Markdown as the load flow does; `derivations` then holds what the load itself derived. */
 async function open(markdown: string): Promise<void> {
-  const { editorContent, canonicalMarkdown } = await markdownToEditor(markdown);
-  invalidateConversions();
-  documentStore
-    .getState()
-    .markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
-  setEditorHtml(editorContent);
+  const { editorContent, canonicalMarkdown } = await session.conversions.markdownToEditor(markdown);
+  session.conversions.invalidateConversions();
+  documentStore.load(markdown, canonicalMarkdown);
   derivations.length = 0;
+  setEditorHtml(editorContent);
 }
-
-/** Lets pending derivations finish. */
-const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 function key(
   view: EditorView,
@@ -96,7 +85,7 @@ function caretAfter(text: string): void {
 }
 
 beforeEach(() => {
-  documentStore.reset();
+  documentStore.close();
 });
 
 describe("loading a document", () => {
@@ -104,37 +93,44 @@ describe("loading a document", () => {
     await open("# Title\n\nsome *text*\n");
     expect(getEditorHtml()).toBe("<h1>Title</h1><p>some <em>text</em></p>");
     expect(editor.can().undo()).toBe(false);
-    await settle();
+    // An edit would have asked for its Markdown while the editor dispatched it.
     expect(derivations).toHaveLength(0);
     expect(documentStore.getState().isDirty).toBe(false);
   });
 
   it("advances the document-switch counter and resets the source text in source mode", async () => {
-    const resetSourceText = vi.fn();
-    configureEditorSession({ isSourceMode: () => true, resetSourceText });
-    const before = getDocumentSwitchCounter();
-    await open("a\r\nb\r\n");
-    expect(getDocumentSwitchCounter()).toBe(before + 1);
-    expect(resetSourceText).toHaveBeenCalledWith("a\r\nb\r\n");
-    configureEditorSession({ isSourceMode: () => false });
+    session.source.setMode(true);
+    session.source.change("left over\n");
+    const before = session.getDocumentSwitchCounter();
+    try {
+      await open("a\r\nb\r\n");
+    } finally {
+      session.source.setMode(false);
+    }
+    expect(session.getDocumentSwitchCounter()).toBe(before + 1);
+    expect(session.source.getState()).toMatchObject({ text: "a\nb\n", past: [] });
+    // The unedited text keeps the file's own line ends and stays Saved.
+    expect(documentStore.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "a\r\nb\r\n" });
   });
 
   it("typing marks the document Modified; undoing back makes it Saved again", async () => {
     await open("- a\n- b\n");
     caretAfter("b");
     type(editor.view, "c");
-    await settle();
-    expect(documentStore.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "- a\n\n- bc\n" });
+    await vi.waitFor(() =>
+      expect(documentStore.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "- a\n\n- bc\n" }),
+    );
     editor.commands.undo();
-    await settle();
-    expect(documentStore.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "- a\n\n- b\n" });
+    await vi.waitFor(() =>
+      expect(documentStore.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "- a\n\n- b\n" }),
+    );
   });
 
   it("is read-only while a document is switched in", async () => {
     await open("x\n");
-    setDocumentSwitching(true);
+    session.setDocumentSwitching(true);
     expect(editor.isEditable).toBe(false);
-    setDocumentSwitching(false);
+    session.setDocumentSwitching(false);
     expect(editor.isEditable).toBe(true);
   });
 });
@@ -212,8 +208,9 @@ describe("task items", () => {
     box.checked = true;
     box.dispatchEvent(new Event("change"));
     expect(getEditorHtml()).toContain('data-checked="true"');
-    await settle();
-    expect(documentStore.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "- [x] open\n" });
+    await vi.waitFor(() =>
+      expect(documentStore.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "- [x] open\n" }),
+    );
     editor.commands.undo();
     expect(getEditorHtml()).toContain('data-checked="false"');
   });

@@ -1,9 +1,10 @@
 import { EditorState } from "@tiptap/pm/state";
 import { EditorView } from "@tiptap/pm/view";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { editorSchema } from "./schema/editorSchema";
+import { createEditorSchema } from "./schema/editorSchema";
 import { skipScrollPreservationUntilNextFrame } from "./scrollPreservation";
 
+const schema = createEditorSchema();
 let frames: FrameRequestCallback[] = [];
 let view: EditorView;
 let restoreAnchoring = () => {};
@@ -25,7 +26,7 @@ beforeEach(() => {
   vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => frames.push(callback));
   document.elementFromPoint = () => null;
   view = new EditorView(document.body.appendChild(document.createElement("div")), {
-    state: EditorState.create({ schema: editorSchema() }),
+    state: EditorState.create({ schema }),
   });
 });
 
@@ -41,7 +42,7 @@ const nextFrame = () => frames.splice(0).forEach((callback) => callback(0));
 /** How often ProseMirror measures the editor while it writes a paragraph. */
 function measurementsOfAnEdit(): number {
   const measure = vi.spyOn(view.dom, "getBoundingClientRect");
-  view.dispatch(view.state.tr.insert(0, editorSchema().nodes.paragraph.create(null, editorSchema().text("x"))));
+  view.dispatch(view.state.tr.insert(0, schema.nodes.paragraph.create(null, schema.text("x"))));
   const count = measure.mock.calls.length;
   measure.mockRestore();
   return count;

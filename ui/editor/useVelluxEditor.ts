@@ -1,13 +1,13 @@
 import type { Editor } from "@tiptap/react";
 import { useEffect, useReducer } from "react";
-import { createVelluxEditor } from "./editorSession";
+import type { EditorSession } from "./editorSession";
 
 /**
- * The page's one editor, for React components. With `rerenderOnTransaction` the component
+ * The session's editor, for React components. With `rerenderOnTransaction` the component
  * re-renders after every transaction, for components that show editor state (toolbar, counts).
  */
-export function useVelluxEditor(options: { rerenderOnTransaction?: boolean } = {}): Editor {
-  const editor = createVelluxEditor();
+export function useVelluxEditor(session: EditorSession, options: { rerenderOnTransaction?: boolean } = {}): Editor {
+  const { editor } = session;
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const follow = options.rerenderOnTransaction ?? false;
   useEffect(() => {

@@ -1,7 +1,13 @@
-import { afterEach, describe, expect, it, vi } from "vitest";
-import { createHostTransport, HOST_EVENT, REQUEST_EVENT, RESPONSE_EVENT, setBridgeTransport } from "./bridge";
-import { onWindowCloseRequested } from "./window";
-import { relocateMarkdownDocument, readTextFile } from "./commands";
+import { afterEach, describe, expect, it } from "vitest";
+import {
+  createHostTransport,
+  createPageTransport,
+  HOST_EVENT,
+  HOST_MARKER,
+  REQUEST_EVENT,
+  RESPONSE_EVENT,
+} from "./bridge";
+import { createHostBridge } from "./hostBridge";
 
 // Plays the host's relay: answers each request event with the given function.
 function fakeRelay(answer: (request: { id: number; cmd: string; args: Record<string, unknown> }) => object) {
@@ -21,7 +27,6 @@ describe("the host transport", () => {
   let stopRelay: () => void = () => undefined;
   afterEach(() => {
     stopRelay();
-    setBridgeTransport(null);
   });
 
   it("resolves with the result and rejects with the host's bare error string", async () => {
@@ -30,9 +35,9 @@ describe("the host transport", () => {
         ? { ok: true, value: "# notes\n" }
         : { ok: false, error: "No such file or directory (os error 2)" },
     );
-    setBridgeTransport(createHostTransport());
-    await expect(readTextFile("/notes.md")).resolves.toBe("# notes\n");
-    await expect(readTextFile("/missing.md")).rejects.toBe("No such file or directory (os error 2)");
+    const host = createHostBridge(createHostTransport());
+    await expect(host.readTextFile("/notes.md")).resolves.toBe("# notes\n");
+    await expect(host.readTextFile("/missing.md")).rejects.toBe("No such file or directory (os error 2)");
   });
 
   it("sends the arguments named as the host expects, with a missing name as null", async () => {
@@ -41,8 +46,7 @@ describe("the host transport", () => {
       seen.push({ cmd, args });
       return { ok: true, value: "/b/a.md" };
     });
-    setBridgeTransport(createHostTransport());
-    await relocateMarkdownDocument("/a/a.md", "/b");
+    await createHostBridge(createHostTransport()).relocateMarkdownDocument("/a/a.md", "/b");
     expect(seen).toEqual([
       { cmd: "relocate_markdown_document", args: { source: "/a/a.md", folder: "/b", name: null } },
     ]);
@@ -62,9 +66,9 @@ describe("the host transport", () => {
     };
     document.addEventListener(REQUEST_EVENT, onRequest);
     stopRelay = () => document.removeEventListener(REQUEST_EVENT, onRequest);
-    setBridgeTransport(createHostTransport());
-    const first = readTextFile("/first");
-    const second = readTextFile("/second");
+    const host = createHostBridge(createHostTransport());
+    const first = host.readTextFile("/first");
+    const second = host.readTextFile("/second");
     held[1]();
     held[0]();
     await expect(Promise.all([first, second])).resolves.toEqual(["/first", "/second"]);
@@ -76,18 +80,60 @@ describe("the host transport", () => {
       commands.push(cmd);
       return { ok: true, value: null };
     });
-    setBridgeTransport(createHostTransport());
+    const host = createHostBridge(createHostTransport());
     let prevent = true;
-    const stop = onWindowCloseRequested((event) => {
+    const handled: Promise<void>[] = [];
+    const stop = host.onWindowCloseRequested((event) => {
       if (prevent) event.preventDefault();
+      const done = Promise.resolve();
+      handled.push(done);
+      return done;
     });
+    expect(commands).toEqual(["window|listen_close_requests"]);
     hostEvent("close-requested", {});
-    await vi.waitFor(() => expect(commands).toContain("window|listen_close_requests"));
-    await new Promise((r) => setTimeout(r, 10));
+    // The bridge decides once the handler's promise settles; the test's await comes after that.
+    await handled[0];
     expect(commands).not.toContain("window|destroy");
     prevent = false;
     hostEvent("close-requested", {});
-    await vi.waitFor(() => expect(commands).toContain("window|destroy"));
+    await handled[1];
+    expect(commands).toContain("window|destroy");
     stop();
+    expect(commands.at(-1)).toBe("window|listen_close_requests");
+  });
+});
+
+describe("the page's transport", () => {
+  afterEach(() => {
+    delete (window as unknown as Record<string, unknown>)[HOST_MARKER];
+  });
+
+  it("outside the host fails every command with one sentence and delivers no events", async () => {
+    const transport = createPageTransport();
+    await expect(transport.invoke("read_text_file", { path: "/a.md" })).rejects.toBe(
+      "The command read_text_file needs the vellux desktop host.",
+    );
+    const seen: unknown[] = [];
+    transport.listen("menu", (payload) => seen.push(payload));
+    hostEvent("menu", { id: "file.new" });
+    expect(seen).toEqual([]);
+  });
+
+  it("inside the host sends requests to the relay and delivers host events", async () => {
+    (window as unknown as Record<string, unknown>)[HOST_MARKER] = true;
+    const stopRelay = fakeRelay(({ cmd }) => ({ ok: true, value: cmd }));
+    const host = createHostBridge(createPageTransport());
+    const ids: string[] = [];
+    const stop = host.onMenuActivated((id) => ids.push(id));
+    try {
+      await expect(host.getLaunchArgs()).resolves.toBe("get_launch_args");
+      hostEvent("menu", { id: "file.new" });
+      hostEvent("menu", { id: 7 });
+      stop();
+      hostEvent("menu", { id: "file.open" });
+      expect(ids).toEqual(["file.new"]);
+    } finally {
+      stopRelay();
+    }
   });
 });

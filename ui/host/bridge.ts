@@ -2,13 +2,19 @@
 // isolated script world, so no other frame or origin can reach the host) listens for request
 // events on the document and answers with response events. Everything crosses as JSON text.
 
+import { createListenerSet, type ListenerSet } from "../common/listenerSet";
+
+/** The document event that carries a request to the host's relay. */
 export const REQUEST_EVENT = "vellux-bridge-request";
+/** The document event that carries the relay's answer to a request. */
 export const RESPONSE_EVENT = "vellux-bridge-response";
+/** The document event that carries a host event (menu, close request, drag-and-drop). */
 export const HOST_EVENT = "vellux-host-event";
 
 /** Set by the host on the page's global object before any page script runs. */
 export const HOST_MARKER = "__VELLUX_HOST__";
 
+/** The arguments of one command, named as the host expects them. */
 export type ArgumentRecord = Record<string, unknown>;
 
 /** What carries a command to whoever answers it: the real host, or a test host in tests. */
@@ -29,6 +35,7 @@ interface HostEventMessage {
   payload: unknown;
 }
 
+/** Whether the page runs inside the vellux host (the host marks the page before its scripts run). */
 export function runsInsideHost(): boolean {
   return typeof window !== "undefined" && (window as unknown as Record<string, unknown>)[HOST_MARKER] === true;
 }
@@ -46,7 +53,7 @@ function parseJson(text: unknown): unknown {
 export function createHostTransport(doc: Document = document): BridgeTransport {
   let nextId = 1;
   const pending = new Map<number, { resolve: (value: unknown) => void; reject: (error: string) => void }>();
-  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const listeners = new Map<string, ListenerSet<[unknown]>>();
 
   doc.addEventListener(RESPONSE_EVENT, (event) => {
     const answer = parseJson((event as CustomEvent<unknown>).detail) as HostAnswer | undefined;
@@ -61,7 +68,7 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
   doc.addEventListener(HOST_EVENT, (event) => {
     const message = parseJson((event as CustomEvent<unknown>).detail) as HostEventMessage | undefined;
     if (!message || typeof message.event !== "string") return;
-    for (const handler of [...(listeners.get(message.event) ?? [])]) handler(message.payload);
+    listeners.get(message.event)?.notify(message.payload);
   });
 
   return {
@@ -75,45 +82,28 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
     listen(event, handler) {
       let set = listeners.get(event);
       if (!set) {
-        set = new Set();
+        set = createListenerSet<[unknown]>();
         listeners.set(event, set);
       }
-      set.add(handler);
-      return () => {
-        set?.delete(handler);
-      };
+      return set.subscribe(handler);
     },
   };
 }
 
 /** Outside the host (a plain browser) every command fails with one clear sentence. */
-function createAbsentTransport(): BridgeTransport {
+export function createAbsentTransport(): BridgeTransport {
   return {
     invoke: (command) => Promise.reject(`The command ${command} needs the vellux desktop host.`),
     listen: () => () => undefined,
   };
 }
 
-let transport: BridgeTransport | null = null;
-
-function currentTransport(): BridgeTransport {
-  if (!transport) transport = runsInsideHost() ? createHostTransport() : createAbsentTransport();
-  return transport;
-}
-
-/** Replaces the transport, for test hosts. Returns the previous one. */
-export function setBridgeTransport(next: BridgeTransport | null): BridgeTransport | null {
-  const previous = transport;
-  transport = next;
-  return previous;
+/** The page's transport, chosen once at start-up: the native host when the page runs inside it. */
+export function createPageTransport(): BridgeTransport {
+  return runsInsideHost() ? createHostTransport() : createAbsentTransport();
 }
 
 /** Sends one command; resolves with its JSON result or rejects with the host's error string. */
-export function invoke<T>(command: string, args: ArgumentRecord = {}): Promise<T> {
-  return currentTransport().invoke(command, args) as Promise<T>;
-}
-
-/** Subscribes to one kind of host event; returns the function that ends the subscription. */
-export function listenToHost(event: string, handler: (payload: unknown) => void): () => void {
-  return currentTransport().listen(event, handler);
+export function invokeCommand<T>(transport: BridgeTransport, command: string, args: ArgumentRecord = {}): Promise<T> {
+  return transport.invoke(command, args) as Promise<T>;
 }

@@ -2,6 +2,7 @@
 // answers the host's commands from a small file system (files with bytes and modification times,
 // folders), answers the native dialogs from a script, can fail or hold any command, and emits host
 // events (drag-and-drop, close requests, menu activations) to the page's listeners.
+import { createListenerSet, type ListenerSet } from "../common/listenerSet";
 import type { ArgumentRecord, BridgeTransport } from "./bridge";
 
 export interface TestHostCall {
@@ -49,7 +50,7 @@ export class TestHost implements BridgeTransport {
   destroyed = false;
   private readonly files = new Map<string, StoredFile>();
   private readonly folders = new Set<string>(["/"]);
-  private readonly listeners = new Map<string, Set<(payload: unknown) => void>>();
+  private readonly listeners = new Map<string, ListenerSet<[unknown]>>();
   private readonly openAnswers: DialogAnswer[] = [];
   private readonly saveAnswers: DialogAnswer[] = [];
   private readonly failures = new Map<string, Failure>();
@@ -129,7 +130,7 @@ export class TestHost implements BridgeTransport {
 
   /** Sends a host event to the page's listeners, as the window would. */
   emit(event: string, payload: unknown): void {
-    for (const handler of [...(this.listeners.get(event) ?? [])]) handler(payload);
+    this.listeners.get(event)?.notify(payload);
   }
 
   callsOf(command: string): TestHostCall[] {
@@ -150,12 +151,9 @@ export class TestHost implements BridgeTransport {
   }
 
   listen(event: string, handler: (payload: unknown) => void): () => void {
-    const set = this.listeners.get(event) ?? new Set();
-    set.add(handler);
+    const set = this.listeners.get(event) ?? createListenerSet<[unknown]>();
     this.listeners.set(event, set);
-    return () => {
-      set.delete(handler);
-    };
+    return set.subscribe(handler);
   }
 
   /** Answers one request the way the host's bridge does: a value or an error string. */

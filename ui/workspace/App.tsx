@@ -1,10 +1,15 @@
 import { AppUxProvider } from "./prompts/AppUxProvider";
+import { WorkspaceServicesProvider } from "./services/WorkspaceServicesProvider";
+import type { WorkspaceServices } from "./services/workspaceServices";
 import { Workspace } from "./Workspace";
 
-export function App() {
+/** The whole front end over the live objects made at start-up. */
+export function App({ services }: { services: WorkspaceServices }) {
   return (
-    <AppUxProvider>
-      <Workspace />
-    </AppUxProvider>
+    <WorkspaceServicesProvider services={services}>
+      <AppUxProvider>
+        <Workspace />
+      </AppUxProvider>
+    </WorkspaceServicesProvider>
   );
 }

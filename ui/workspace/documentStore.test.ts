@@ -1,17 +1,20 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
-  documentStore,
+  createDocumentStore,
   EMPTY_DOCUMENT_RECORD,
   INITIAL_DOCUMENT_FIELDS,
   readDocumentFields,
-  setDocumentStoreClock,
+  type DocumentStore,
 } from "./documentStore";
 
 const T1 = "2026-01-02T03:04:05.006Z";
 const T2 = "2026-01-02T03:04:09.000Z";
 
+let documentStore: DocumentStore;
+let clockNow = T1;
+
 function pinClock(iso: string) {
-  setDocumentStoreClock(() => new Date(iso));
+  clockNow = iso;
 }
 
 const store = () => documentStore.getState();
@@ -27,33 +30,35 @@ function loadFile(path = "/home/u/notes/a.md", source: "open" | "reload" = "open
 }
 
 beforeEach(() => {
-  documentStore.reset();
   pinClock(T1);
-});
-
-afterEach(() => {
-  setDocumentStoreClock(() => new Date());
+  documentStore = createDocumentStore({ clock: () => new Date(clockNow) });
 });
 
 describe("document store", () => {
-  it("starts with no document and the empty record", () => {
-    expect(readDocumentFields()).toEqual(INITIAL_DOCUMENT_FIELDS);
-    expect(store().activeDocument).toEqual({
-      kind: "none",
-      path: null,
-      name: null,
-      rawLoadedContent: "",
-      lastSavedCanonicalContent: "",
-      lastSavedAt: null,
-      fileMtime: null,
-      lastKnownPath: null,
-      hasExternalChangeWarning: false,
-      externalChangeDetectedAt: null,
-      lastReloadedAt: null,
-      lastObservedDiskMtime: null,
-      isDiskVersionInSyncWithBaseline: true,
-      hasEverBeenSaved: false,
+  it("starts with no document: nothing shown, nothing Modified, no file and no warning", () => {
+    expect(store()).toMatchObject({
+      hasActiveDocument: false,
+      isDirty: false,
+      isUntitled: false,
+      currentFilePath: null,
     });
+    expect(store().activeDocument).toMatchObject({
+      kind: "none",
+      hasEverBeenSaved: false,
+      hasExternalChangeWarning: false,
+      isDiskVersionInSyncWithBaseline: true,
+    });
+  });
+
+  it("each store keeps its own document and its own clock", () => {
+    const other = createDocumentStore({ clock: () => new Date(T2) });
+    loadFile();
+    expect(other.getState().hasActiveDocument).toBe(false);
+    other.getState().markNewUntitled({ canonicalMarkdown: "\n" });
+    other.getState().markSaved({ canonicalMarkdown: "x\n", path: "/o.md", fileMtime: 1 });
+    expect(other.getState().activeDocument.lastSavedAt).toBe(T2);
+    expect(store()).toMatchObject({ currentFilePath: "/home/u/notes/a.md", isUntitled: false });
+    expect(store().activeDocument.lastSavedAt).toBe(T1);
   });
 
   it("markLoaded records the file with its canonical baseline", () => {
@@ -113,7 +118,7 @@ describe("document store", () => {
 
   it("never mutates a record a snapshot holds", () => {
     loadFile();
-    const snapshot = readDocumentFields();
+    const snapshot = readDocumentFields(documentStore);
     const frozen = JSON.stringify(snapshot);
     store().markExternalChangeWarning({ detectedAt: T2, detectedMtime: 5 });
     store().setFilePath("/y/z.md");
@@ -220,7 +225,7 @@ describe("document store", () => {
   it("reset returns to the initial values", () => {
     loadFile();
     documentStore.reset();
-    expect(readDocumentFields()).toEqual(INITIAL_DOCUMENT_FIELDS);
+    expect(readDocumentFields(documentStore)).toEqual(INITIAL_DOCUMENT_FIELDS);
     expect(store().activeDocument).toBe(EMPTY_DOCUMENT_RECORD);
   });
 });

@@ -1,10 +1,13 @@
 import { useSyncExternalStore } from "react";
+import { createListenerSet } from "../common/listenerSet";
 
 // The one observable record of the document the editor is showing. Every change builds new
 // records; a tab snapshot holding an older `activeDocument` is never altered behind its back.
 
+/** What the editor shows: nothing, a file, or a document not saved anywhere yet. */
 export type DocumentKind = "none" | "file" | "untitled";
 
+/** The record of the document shown: where it lives, its baseline and what is known of its file. */
 export interface DocumentRecord {
   readonly kind: DocumentKind;
   readonly path: string | null;
@@ -32,6 +35,7 @@ export interface DocumentFields {
   readonly hasActiveDocument: boolean;
 }
 
+/** A file read from disk and converted. */
 export interface MarkLoadedArgs {
   rawMarkdown: string;
   canonicalMarkdown: string;
@@ -40,12 +44,14 @@ export interface MarkLoadedArgs {
   source: "open" | "reload";
 }
 
+/** Markdown written to disk (a null path: the document stays untitled). */
 export interface MarkSavedArgs {
   canonicalMarkdown: string;
   path: string | null;
   fileMtime: number | null;
 }
 
+/** The store's actions, found on its state. */
 export interface DocumentActions {
   markLoaded(args: MarkLoadedArgs): void;
   markSaved(args: MarkSavedArgs): void;
@@ -56,10 +62,13 @@ export interface DocumentActions {
   clearExternalChangeWarning(): void;
 }
 
+/** The store's state: the document fields with the actions. */
 export type DocumentStoreState = DocumentFields & DocumentActions;
 
+/** Told of every change, with the state before it. */
 export type DocumentStoreListener = (state: DocumentStoreState, previous: DocumentStoreState) => void;
 
+/** The record while no document is shown. */
 export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
   kind: "none",
   path: null,
@@ -87,15 +96,23 @@ export const INITIAL_DOCUMENT_FIELDS: DocumentFields = Object.freeze({
   hasActiveDocument: false,
 });
 
-// The clock is replaceable so tests can pin timestamps.
-let clock: () => Date = () => new Date();
-
-export function setDocumentStoreClock(next: () => Date): void {
-  clock = next;
+/** What a document store is made with. */
+export interface DocumentStoreOptions {
+  /** The time stamps of loads and saves come from here (tests pin it). */
+  clock?: () => Date;
 }
 
-function now(): string {
-  return clock().toISOString();
+/**
+ * The document store. `getState()` gives the current record with its actions; `setState` is the
+ * direct writer (shallow merge of document fields, used by the source-text rule, the save flows'
+ * write-back, tab activation and the rename follow-up); `subscribe` returns its unsubscribe.
+ */
+export interface DocumentStore {
+  getState(): DocumentStoreState;
+  setState(partial: Partial<DocumentFields>): void;
+  subscribe(listener: DocumentStoreListener): () => void;
+  /** Returns the store to its initial values (closing the last tab). */
+  reset(): void;
 }
 
 // Last path component after "/" or "\"; the whole string when there is no separator.
@@ -110,164 +127,157 @@ const WARNING_CLEARED = {
   isDiskVersionInSyncWithBaseline: true,
 } as const;
 
-let state: DocumentStoreState;
-const listeners = new Set<DocumentStoreListener>();
+/** Makes the page's one document store, starting with no document. */
+export function createDocumentStore({ clock = () => new Date() }: DocumentStoreOptions = {}): DocumentStore {
+  const listeners = createListenerSet<[DocumentStoreState, DocumentStoreState]>();
+  const now = () => clock().toISOString();
 
-/** Shallow merge of top-level fields; notifies subscribers only when some field changed. */
-function setState(partial: Partial<DocumentFields>): void {
-  let changed = false;
-  for (const key of Object.keys(partial) as (keyof DocumentFields)[]) {
-    if (!Object.is(state[key], partial[key])) {
-      changed = true;
-      break;
+  /** Shallow merge of top-level fields; notifies subscribers only when some field changed. */
+  function setState(partial: Partial<DocumentFields>): void {
+    let changed = false;
+    for (const key of Object.keys(partial) as (keyof DocumentFields)[]) {
+      if (!Object.is(state[key], partial[key])) {
+        changed = true;
+        break;
+      }
     }
+    if (!changed) return;
+    const previous = state;
+    state = { ...state, ...partial };
+    listeners.notify(state, previous);
   }
-  if (!changed) return;
-  const previous = state;
-  state = { ...state, ...partial };
-  for (const listener of [...listeners]) listener(state, previous);
+
+  const actions: DocumentActions = {
+    markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source }) {
+      const at = now();
+      setState({
+        currentCanonicalMarkdown: canonicalMarkdown,
+        currentFilePath: path,
+        isDirty: false,
+        isUntitled: false,
+        hasActiveDocument: true,
+        activeDocument: {
+          kind: "file",
+          path,
+          name: nameOfPath(path),
+          rawLoadedContent: rawMarkdown,
+          lastSavedCanonicalContent: canonicalMarkdown,
+          lastSavedAt: at,
+          fileMtime,
+          lastObservedDiskMtime: fileMtime,
+          lastKnownPath: path,
+          ...WARNING_CLEARED,
+          lastReloadedAt: source === "reload" ? at : null,
+          hasEverBeenSaved: true,
+        },
+      });
+    },
+
+    markSaved({ canonicalMarkdown, path, fileMtime }) {
+      const previous = state.activeDocument;
+      setState({
+        currentCanonicalMarkdown: canonicalMarkdown,
+        currentFilePath: path,
+        isDirty: false,
+        isUntitled: path === null,
+        hasActiveDocument: true,
+        activeDocument: {
+          ...previous,
+          kind: path === null ? "untitled" : "file",
+          path,
+          name: path === null ? null : nameOfPath(path),
+          rawLoadedContent: canonicalMarkdown,
+          lastSavedCanonicalContent: canonicalMarkdown,
+          lastKnownPath: path,
+          lastSavedAt: now(),
+          fileMtime,
+          lastObservedDiskMtime: fileMtime,
+          ...WARNING_CLEARED,
+          hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
+        },
+      });
+    },
+
+    markNewUntitled({ canonicalMarkdown }) {
+      setState({
+        currentCanonicalMarkdown: canonicalMarkdown,
+        currentFilePath: null,
+        isDirty: false,
+        isUntitled: true,
+        hasActiveDocument: true,
+        activeDocument: {
+          kind: "untitled",
+          path: null,
+          name: null,
+          rawLoadedContent: "",
+          lastSavedCanonicalContent: canonicalMarkdown,
+          lastSavedAt: null,
+          fileMtime: null,
+          lastKnownPath: state.activeDocument.lastKnownPath,
+          ...WARNING_CLEARED,
+          lastReloadedAt: null,
+          lastObservedDiskMtime: null,
+          hasEverBeenSaved: false,
+        },
+      });
+    },
+
+    reconcileCurrentCanonicalMarkdown(markdown) {
+      setState({
+        currentCanonicalMarkdown: markdown,
+        isDirty: markdown !== state.activeDocument.lastSavedCanonicalContent,
+      });
+    },
+
+    setFilePath(path) {
+      const previous = state.activeDocument;
+      setState({
+        currentFilePath: path,
+        activeDocument: {
+          ...previous,
+          path,
+          name: path === null ? null : nameOfPath(path),
+          lastKnownPath: path,
+          kind: path === null ? previous.kind : "file",
+          hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
+        },
+      });
+    },
+
+    markExternalChangeWarning({ detectedAt, detectedMtime }) {
+      const previous = state.activeDocument;
+      setState({
+        activeDocument: {
+          ...previous,
+          hasExternalChangeWarning: true,
+          externalChangeDetectedAt: previous.externalChangeDetectedAt ?? detectedAt,
+          lastObservedDiskMtime: detectedMtime,
+          isDiskVersionInSyncWithBaseline: false,
+        },
+      });
+    },
+
+    clearExternalChangeWarning() {
+      setState({ activeDocument: { ...state.activeDocument, ...WARNING_CLEARED } });
+    },
+  };
+
+  let state: DocumentStoreState = { ...INITIAL_DOCUMENT_FIELDS, ...actions };
+
+  return {
+    getState: () => state,
+    setState,
+    subscribe: listeners.subscribe,
+    reset() {
+      setState(INITIAL_DOCUMENT_FIELDS);
+    },
+  };
 }
 
-const actions: DocumentActions = {
-  markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source }) {
-    const at = now();
-    setState({
-      currentCanonicalMarkdown: canonicalMarkdown,
-      currentFilePath: path,
-      isDirty: false,
-      isUntitled: false,
-      hasActiveDocument: true,
-      activeDocument: {
-        kind: "file",
-        path,
-        name: nameOfPath(path),
-        rawLoadedContent: rawMarkdown,
-        lastSavedCanonicalContent: canonicalMarkdown,
-        lastSavedAt: at,
-        fileMtime,
-        lastObservedDiskMtime: fileMtime,
-        lastKnownPath: path,
-        ...WARNING_CLEARED,
-        lastReloadedAt: source === "reload" ? at : null,
-        hasEverBeenSaved: true,
-      },
-    });
-  },
-
-  markSaved({ canonicalMarkdown, path, fileMtime }) {
-    const previous = state.activeDocument;
-    setState({
-      currentCanonicalMarkdown: canonicalMarkdown,
-      currentFilePath: path,
-      isDirty: false,
-      isUntitled: path === null,
-      hasActiveDocument: true,
-      activeDocument: {
-        ...previous,
-        kind: path === null ? "untitled" : "file",
-        path,
-        name: path === null ? null : nameOfPath(path),
-        rawLoadedContent: canonicalMarkdown,
-        lastSavedCanonicalContent: canonicalMarkdown,
-        lastKnownPath: path,
-        lastSavedAt: now(),
-        fileMtime,
-        lastObservedDiskMtime: fileMtime,
-        ...WARNING_CLEARED,
-        hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
-      },
-    });
-  },
-
-  markNewUntitled({ canonicalMarkdown }) {
-    setState({
-      currentCanonicalMarkdown: canonicalMarkdown,
-      currentFilePath: null,
-      isDirty: false,
-      isUntitled: true,
-      hasActiveDocument: true,
-      activeDocument: {
-        kind: "untitled",
-        path: null,
-        name: null,
-        rawLoadedContent: "",
-        lastSavedCanonicalContent: canonicalMarkdown,
-        lastSavedAt: null,
-        fileMtime: null,
-        lastKnownPath: state.activeDocument.lastKnownPath,
-        ...WARNING_CLEARED,
-        lastReloadedAt: null,
-        lastObservedDiskMtime: null,
-        hasEverBeenSaved: false,
-      },
-    });
-  },
-
-  reconcileCurrentCanonicalMarkdown(markdown) {
-    setState({
-      currentCanonicalMarkdown: markdown,
-      isDirty: markdown !== state.activeDocument.lastSavedCanonicalContent,
-    });
-  },
-
-  setFilePath(path) {
-    const previous = state.activeDocument;
-    setState({
-      currentFilePath: path,
-      activeDocument: {
-        ...previous,
-        path,
-        name: path === null ? null : nameOfPath(path),
-        lastKnownPath: path,
-        kind: path === null ? previous.kind : "file",
-        hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,
-      },
-    });
-  },
-
-  markExternalChangeWarning({ detectedAt, detectedMtime }) {
-    const previous = state.activeDocument;
-    setState({
-      activeDocument: {
-        ...previous,
-        hasExternalChangeWarning: true,
-        externalChangeDetectedAt: previous.externalChangeDetectedAt ?? detectedAt,
-        lastObservedDiskMtime: detectedMtime,
-        isDiskVersionInSyncWithBaseline: false,
-      },
-    });
-  },
-
-  clearExternalChangeWarning() {
-    setState({ activeDocument: { ...state.activeDocument, ...WARNING_CLEARED } });
-  },
-};
-
-state = { ...INITIAL_DOCUMENT_FIELDS, ...actions };
-
-/**
- * The document store. `getState()` gives the current record with its actions; `setState` is the
- * direct writer (shallow merge of document fields, used by the source-text rule, the save flows'
- * write-back, tab activation and the rename follow-up); `subscribe` returns its unsubscribe.
- */
-export const documentStore = {
-  getState: (): DocumentStoreState => state,
-  setState,
-  subscribe(listener: DocumentStoreListener): () => void {
-    listeners.add(listener);
-    return () => {
-      listeners.delete(listener);
-    };
-  },
-  /** Returns the store to its initial values (closing the last tab). */
-  reset(): void {
-    setState(INITIAL_DOCUMENT_FIELDS);
-  },
-} as const;
-
-/** The six document fields of the current state, as a tab snapshot keeps them. */
-export function readDocumentFields(): DocumentFields {
-  const { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument } = state;
+/** The six document fields of the store's current state, as a tab snapshot keeps them. */
+export function readDocumentFields(store: DocumentStore): DocumentFields {
+  const { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument } =
+    store.getState();
   return { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument };
 }
 
@@ -275,10 +285,10 @@ export function readDocumentFields(): DocumentFields {
  * React hook: re-renders only when the selected value changes (compared with Object.is), so a
  * component that shows `isDirty` is not re-rendered by each keystroke's canonical Markdown.
  */
-export function useDocumentStore<T>(selector: (state: DocumentStoreState) => T): T {
+export function useDocumentStore<T>(store: DocumentStore, selector: (state: DocumentStoreState) => T): T {
   return useSyncExternalStore(
-    documentStore.subscribe,
-    () => selector(state),
-    () => selector(state),
+    store.subscribe,
+    () => selector(store.getState()),
+    () => selector(store.getState()),
   );
 }

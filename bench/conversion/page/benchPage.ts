@@ -3,29 +3,35 @@
 // and puts the editor in the app's scroll container, so typing is measured with what users get.
 import "../../../ui/assets/styles.css";
 import "../../../ui/editor/editorContent.css";
-import { documentStore } from "../../../ui/workspace/documentStore";
-import { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor, setConversionRunner } from "../../../ui/editor/conversion";
-import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../../../ui/editor/editorSession";
+import { createDocumentStore } from "../../../ui/workspace/documentStore";
+import { createEditorSession } from "../../../ui/editor/editorSession";
 import { TextSelection } from "@tiptap/pm/state";
 import { sampleMarkdown } from "./sampleMarkdown";
 import { applyOffscreenBlockSkipping } from "../../../ui/editor/offscreenBlocks";
 import { createDefaultRunner } from "../../../ui/editor/conversion/conversionRunner";
-import { blockHtml, parseEditorHtml, serializeEditorDoc } from "../../../ui/editor/schema/editorSchema";
-import { rememberParsedDoc } from "../../../ui/editor/schema/parsedDocCache";
 
 const phaseRunner = createDefaultRunner();
 
 // The editor's runner, watched so that opening can tell the worker's Markdown → HTML from the rest.
 let markdownToHtmlDone = 0;
 const openRunner = createDefaultRunner();
-setConversionRunner({
-  ...openRunner,
-  markdownToHtml: async (text, onPart) => {
-    const html = await openRunner.markdownToHtml(text, onPart);
-    markdownToHtmlDone = performance.now();
-    return html;
+const documentStore = createDocumentStore();
+const session = createEditorSession({
+  store: documentStore,
+  runner: {
+    ...openRunner,
+    markdownToHtml: async (text, onPart) => {
+      const html = await openRunner.markdownToHtml(text, onPart);
+      markdownToHtmlDone = performance.now();
+      return html;
+    },
   },
 });
+const { editor, conversions } = session;
+const { blockHtml, parseEditorHtml, serializeEditorDoc } = session.codec;
+const { advanceConversionGeneration, conversionCacheState, invalidateConversions, markdownToEditor } = conversions;
+const getEditorHtml = () => session.getEditorHtml();
+const setEditorHtml = (html: string) => session.setEditorHtml(html);
 
 /**
  * Each step of opening on its own: worker Markdown→HTML, the schema's parse and its HTML, the worker's
@@ -45,7 +51,7 @@ async function phases(markdown: string) {
   invalidateConversions();
   advanceConversionGeneration();
   documentStore.getState().markLoaded({ rawMarkdown: markdown, canonicalMarkdown: canonical, path: "/bench/doc.md", fileMtime: 0, source: "open" });
-  rememberParsedDoc(editorHtml, doc);
+  session.parsedDocs.remember(editorHtml, doc);
   setEditorHtml(editorHtml);
   const t5 = performance.now();
   await nextFrame();
@@ -56,7 +62,6 @@ async function phases(markdown: string) {
   };
 }
 
-const editor = createVelluxEditor();
 const variant = new URLSearchParams(location.search).get("variant") ?? "";
 // `nocv`: without the content CSS's `content-visibility` on top-level blocks, to see what it saves.
 if (variant.includes("nocv")) {

@@ -1,12 +1,11 @@
-import { beforeAll, describe, expect, it } from "vitest";
-import { createInProcessRunner } from "./conversionRunner";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { describe, expect, it } from "vitest";
+import { createTestConversions } from "../editorDocumentFixture";
+
+const { markdownToEditor } = createTestConversions();
 
 // Markdown is never rejected: hostile or broken text opens (perhaps slowly) or fails with an error
 // the open flow can show; it never hangs the page. (Text the parser would take minutes over is
 // stopped by the worker runner's time limit, tested with the runner.)
-
-beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const nestedList = (depth: number) =>
   Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n");

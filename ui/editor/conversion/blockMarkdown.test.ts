@@ -1,16 +1,16 @@
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import fc from "fast-check";
-import { beforeAll, describe, expect, it } from "vitest";
-import { parseEditorHtml, serializeEditorDoc, blockHtml } from "../schema/editorSchema";
+import { describe, expect, it } from "vitest";
+import { createEditorCodec } from "../schema/editorSchema";
 import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
-import { createInProcessRunner } from "./conversionRunner";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { createTestConversions } from "../editorDocumentFixture";
+
+const { parseEditorHtml, serializeEditorDoc, blockHtml } = createEditorCodec();
+const { markdownToEditor } = createTestConversions();
 
 // Converting block by block must give exactly the text of converting the whole document at once.
-
-beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const BLOCKS = [
   "# Title",

@@ -1,13 +1,12 @@
 import fc from "fast-check";
-import { beforeAll, describe, expect, it } from "vitest";
-import { createInProcessRunner } from "./conversionRunner";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { describe, expect, it } from "vitest";
+import { createTestConversions } from "../editorDocumentFixture";
 import { collectedMarkdown } from "./markdownCorpus";
+
+const { markdownToEditor } = createTestConversions();
 
 // Saving the canonical Markdown and opening it again must give the same canonical Markdown, over
 // generated text made of Markdown's syntax characters and over real-world Markdown files.
-
-beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const TOKENS = [
   "# ",

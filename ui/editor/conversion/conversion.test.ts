@@ -1,8 +1,7 @@
-import { beforeAll, describe, expect, it } from "vitest";
-import { createInProcessRunner } from "./conversionRunner";
-import { editorToMarkdown, markdownToEditor, setConversionRunner } from "./index";
+import { describe, expect, it } from "vitest";
+import { createTestConversions } from "../editorDocumentFixture";
 
-beforeAll(() => setConversionRunner(createInProcessRunner()));
+const { editorToMarkdown, markdownToEditor } = createTestConversions();
 
 const A = 'target="_blank" rel="noopener noreferrer nofollow"';
 

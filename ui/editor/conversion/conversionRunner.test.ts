@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBlockMirror } from "./blockMarkdown";
-import { answerConversionRequest, type ConversionReply, type ConversionRequest } from "./conversionProtocol";
+import { answerConversionRequest } from "./answerConversionRequest";
+import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
 import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
 import { markdownToHtml } from "./markdownToHtml";
 import { createDocumentTextSender } from "./textChange";

@@ -1,23 +1,5 @@
-import type { BlockPatch } from "./blockMarkdown";
-import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
+import type { ConversionReply, ConversionRequest, ConversionRunner } from "./conversionProtocol";
 import { createDocumentTextReceiver } from "./textChange";
-
-export type { ConversionRequest };
-
-/** Where the text pipelines run: a worker in the page, in-process where there is none. */
-export interface ConversionRunner {
-  /**
-   * Markdown to HTML. With `onPart`, the runner may hand the HTML out in parts of whole top-level
-   * blocks as it is written; the promise then gives the rest (joined with line breaks, the parts and
-   * the rest are the whole HTML). A runner that does not write in parts gives all of it at the end.
-   */
-  markdownToHtml(markdown: string, onPart?: (html: string) => void): Promise<string>;
-  htmlToMarkdown(editorHtml: string): Promise<string>;
-  /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
-  blocksToMarkdown(patch: BlockPatch): Promise<string>;
-  /** Gets ready ahead of the first request (a worker starts and warms up). */
-  prepare?(): void;
-}
 
 /**
  * Runs the pipelines on the calling thread. The pipelines load on first use, so a page that uses the
@@ -40,6 +22,7 @@ export function conversionTimeLimitMs(request: ConversionRequest): number {
   return 20_000 + (chars / 1_000_000) * 20_000;
 }
 
+/** The error of a request that ran past its time limit. */
 export const CONVERSION_TIMEOUT_MESSAGE =
   "The Markdown conversion took too long and was stopped. The text may nest lists or quotes too deeply.";
 

@@ -4,23 +4,23 @@ import rehypeRemark from "rehype-remark";
 import remarkGfm from "remark-gfm";
 import remarkStringify from "remark-stringify";
 import { unified } from "unified";
-import { beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
-import { blockHtml, parseEditorHtml } from "../schema/editorSchema";
+import { createEditorCodec } from "../schema/editorSchema";
 import { autolinkGuard } from "./autolinkGuard";
 import { collectedMarkdown } from "./markdownCorpus";
 import { conversionUnits, createBlockMirror } from "./blockMarkdown";
-import { createInProcessRunner } from "./conversionRunner";
 import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
 import { emptyTaskItems } from "./emptyTaskItems";
 import { finishCanonicalMarkdown, htmlToMarkdown, markdownWriting } from "./htmlToMarkdown";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { createTestConversions } from "../editorDocumentFixture";
+
+const { blockHtml, parseEditorHtml } = createEditorCodec();
+const { markdownToEditor } = createTestConversions();
 
 // The HTML → Markdown conversion calls the pipeline's steps directly and converts a document block
 // by block. Both must give exactly the text of the documented pipeline run through `processSync` on
 // each conversion unit, over generated Markdown, real-world files and the benchmark's documents.
-
-beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 const reference = unified()
   .use(rehypeParse, { fragment: true })

@@ -1,6 +1,6 @@
 import { createBlockMirror } from "./blockMarkdown";
-import { answerConversionRequest, type ConversionRequest } from "./conversionProtocol";
-import type { ConversionRunner } from "./conversionRunner";
+import { answerConversionRequest } from "./answerConversionRequest";
+import type { ConversionRequest, ConversionRunner } from "./conversionProtocol";
 
 /** The pipelines on the calling thread, for tests and for pages that cannot start a worker. */
 export function createLoadedInProcessRunner(): ConversionRunner {

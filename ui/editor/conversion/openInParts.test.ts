@@ -1,17 +1,17 @@
 import fc from "fast-check";
-import { beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
-import { editorDocOf, normalizeThroughSchema, parseEditorBlocks, serializeEditorDoc } from "../schema/editorSchema";
-import { createInProcessRunner } from "./conversionRunner";
+import { createEditorCodec } from "../schema/editorSchema";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { markdownToEditor, setConversionRunner } from "./index";
+import { createTestConversions } from "../editorDocumentFixture";
 import { collectedMarkdown } from "./markdownCorpus";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 
+const { editorDocOf, normalizeThroughSchema, parseEditorBlocks, serializeEditorDoc } = createEditorCodec();
+const { markdownToEditor } = createTestConversions();
+
 // Opening reads a document's HTML in parts of whole blocks while the rest is still being written.
 // The editor content must be exactly that of reading the whole HTML at once.
-
-beforeAll(() => setConversionRunner(createInProcessRunner()));
 
 function readInParts(markdown: string, blocksPerPart: number): { html: string; parts: number } {
   const blocks: ReturnType<typeof parseEditorBlocks> = [];

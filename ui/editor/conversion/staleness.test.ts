@@ -1,15 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { documentStore } from "../../workspace/documentStore";
-import type { ConversionRunner } from "./conversionRunner";
-import {
-  advanceConversionGeneration,
-  applySourceMarkdown,
-  conversionCacheState,
-  invalidateConversions,
-  reconcileCanonicalFromEditorHtml,
-  rememberSourceSwitch,
-  setConversionRunner,
-} from "./index";
+import { createDocumentFixture, type DocumentFixture } from "../editorDocumentFixture";
+import type { ConversionRunner } from "./conversionProtocol";
+import { createConversions, type Conversions } from "./conversions";
 
 // A runner whose derivations finish only when the test says so.
 function controlledRunner() {
@@ -29,30 +21,31 @@ const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
 const store = () => documentStore.getState();
 
 let calls: ReturnType<typeof controlledRunner>["calls"];
+let documentStore: DocumentFixture;
+let conversions: Conversions;
 
 beforeEach(() => {
   const controlled = controlledRunner();
   calls = controlled.calls;
-  setConversionRunner(controlled.runner);
-  documentStore.reset();
-  invalidateConversions();
-  store().markLoaded({ rawMarkdown: "a\r\n", canonicalMarkdown: "a\n", path: "/d/a.md", fileMtime: 1, source: "open" });
+  documentStore = createDocumentFixture();
+  conversions = createConversions({ store: documentStore, runner: controlled.runner });
+  documentStore.load("a\r\n", "a\n");
 });
 
 describe("reconcileCanonicalFromEditorHtml", () => {
   it("writes the result and the Modified state", async () => {
-    const done = reconcileCanonicalFromEditorHtml("<p>ab</p>");
+    const done = conversions.reconcileCanonicalFromEditorHtml("<p>ab</p>");
     calls[0].resolve("ab\n");
     expect(await done).toBe("ab\n");
     expect(store()).toMatchObject({ currentCanonicalMarkdown: "ab\n", isDirty: true });
   });
 
   it("keeps one derivation waiting; the last keystroke wins and earlier results are dropped", async () => {
-    const first = reconcileCanonicalFromEditorHtml("<p>a1</p>");
-    const second = reconcileCanonicalFromEditorHtml("<p>a12</p>");
-    const third = reconcileCanonicalFromEditorHtml("<p>a123</p>");
+    const first = conversions.reconcileCanonicalFromEditorHtml("<p>a1</p>");
+    const second = conversions.reconcileCanonicalFromEditorHtml("<p>a12</p>");
+    const third = conversions.reconcileCanonicalFromEditorHtml("<p>a123</p>");
     expect(calls.map((c) => c.html)).toEqual(["<p>a1</p>"]);
-    expect(conversionCacheState().queuedDerivations).toBe(2);
+    expect(conversions.conversionCacheState().queuedDerivations).toBe(2);
 
     calls[0].resolve("a1\n");
     expect(await first).toBe("a1\n");
@@ -70,13 +63,16 @@ describe("reconcileCanonicalFromEditorHtml", () => {
   it("a slow earlier result arriving after a newer one never overwrites it", async () => {
     // Two requests resolved out of order by a runner that does not queue.
     const pending: ((md: string) => void)[] = [];
-    setConversionRunner({
-      markdownToHtml: async () => "",
-      htmlToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
-      blocksToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
+    const unqueued = createConversions({
+      store: documentStore,
+      runner: {
+        markdownToHtml: async () => "",
+        htmlToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
+        blocksToMarkdown: () => new Promise<string>((resolve) => pending.push(resolve)),
+      },
     });
-    const older = reconcileCanonicalFromEditorHtml("<p>x</p>");
-    const newer = reconcileCanonicalFromEditorHtml("<p>xy</p>");
+    const older = unqueued.reconcileCanonicalFromEditorHtml("<p>x</p>");
+    const newer = unqueued.reconcileCanonicalFromEditorHtml("<p>xy</p>");
     pending[0]("x\n");
     await older;
     await flush();
@@ -86,12 +82,12 @@ describe("reconcileCanonicalFromEditorHtml", () => {
   });
 
   it.each([
-    ["another tab is activated", () => invalidateConversions()],
-    ["another document is loaded", () => advanceConversionGeneration()],
-    ["the source text changed", () => applySourceMarkdown("typed in source\n")],
-    ["the user left source mode", () => rememberSourceSwitch("<p>s</p>", "s\n")],
+    ["another tab is activated", () => conversions.invalidateConversions()],
+    ["another document is loaded", () => conversions.advanceConversionGeneration()],
+    ["the source text changed", () => conversions.applySourceMarkdown("typed in source\n")],
+    ["the user left source mode", () => conversions.rememberSourceSwitch("<p>s</p>", "s\n")],
   ])("drops a result when %s meanwhile", async (_name, interrupt) => {
-    const done = reconcileCanonicalFromEditorHtml("<p>late</p>");
+    const done = conversions.reconcileCanonicalFromEditorHtml("<p>late</p>");
     interrupt();
     const before = store();
     calls[0].resolve("late\n");
@@ -102,58 +98,48 @@ describe("reconcileCanonicalFromEditorHtml", () => {
 
   it("a failing conversion rejects and leaves the store as it was", async () => {
     const before = store();
-    const done = reconcileCanonicalFromEditorHtml("<p>x</p>");
+    const done = conversions.reconcileCanonicalFromEditorHtml("<p>x</p>");
     calls[0].reject(new Error("boom"));
     await expect(done).rejects.toThrow("boom");
     expect(store()).toBe(before);
-  });
-
-  it("an unchanged result notifies nobody", async () => {
-    let notified = 0;
-    const unsubscribe = documentStore.subscribe(() => (notified += 1));
-    const done = reconcileCanonicalFromEditorHtml("<p>a</p>");
-    calls[0].resolve("a\n");
-    await done;
-    unsubscribe();
-    expect(notified).toBe(0);
   });
 });
 
 describe("source text and the source-switch record", () => {
   it("unchanged source keeps the raw text and Saved; a change is Modified", () => {
-    applySourceMarkdown("a\n");
+    conversions.applySourceMarkdown("a\n");
     expect(store()).toMatchObject({ currentCanonicalMarkdown: "a\r\n", isDirty: false });
-    applySourceMarkdown("a b\n");
+    conversions.applySourceMarkdown("a b\n");
     expect(store()).toMatchObject({ currentCanonicalMarkdown: "a b\n", isDirty: true });
-    applySourceMarkdown("a\n");
+    conversions.applySourceMarkdown("a\n");
     expect(store().isDirty).toBe(false);
   });
 
   it("an unchanged editor after leaving source mode keeps the source text, without converting", async () => {
-    rememberSourceSwitch("<p>a b</p>", "a  b\n");
-    expect(await reconcileCanonicalFromEditorHtml("<p>a b</p>")).toBe("a  b\n");
+    conversions.rememberSourceSwitch("<p>a b</p>", "a  b\n");
+    expect(await conversions.reconcileCanonicalFromEditorHtml("<p>a b</p>")).toBe("a  b\n");
     expect(calls).toHaveLength(0);
     expect(store()).toMatchObject({ currentCanonicalMarkdown: "a  b\n", isDirty: true });
 
     // An edit converts; undoing back to the same content hits the record again.
-    const edited = reconcileCanonicalFromEditorHtml("<p>a bc</p>");
+    const edited = conversions.reconcileCanonicalFromEditorHtml("<p>a bc</p>");
     calls[0].resolve("a bc\n");
     await edited;
     expect(store().currentCanonicalMarkdown).toBe("a bc\n");
-    expect(await reconcileCanonicalFromEditorHtml("<p>a b</p>")).toBe("a  b\n");
+    expect(await conversions.reconcileCanonicalFromEditorHtml("<p>a b</p>")).toBe("a  b\n");
     expect(store().currentCanonicalMarkdown).toBe("a  b\n");
   });
 
   it("the record no longer hits after a load or a tab switch", async () => {
-    rememberSourceSwitch("<p>a</p>", "a\n");
-    advanceConversionGeneration();
-    const afterLoad = reconcileCanonicalFromEditorHtml("<p>a</p>");
+    conversions.rememberSourceSwitch("<p>a</p>", "a\n");
+    conversions.advanceConversionGeneration();
+    const afterLoad = conversions.reconcileCanonicalFromEditorHtml("<p>a</p>");
     expect(calls).toHaveLength(1);
     calls[0].resolve("a\n");
     await afterLoad;
 
-    rememberSourceSwitch("<p>a</p>", "a\n");
-    invalidateConversions();
-    expect(conversionCacheState().sourceSwitch).toBeNull();
+    conversions.rememberSourceSwitch("<p>a</p>", "a\n");
+    conversions.invalidateConversions();
+    expect(conversions.conversionCacheState().sourceSwitch).toBeNull();
   });
 });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { createBlockMirror } from "./blockMarkdown";
-import { answerConversionRequest } from "./conversionProtocol";
+import { answerConversionRequest } from "./answerConversionRequest";
 import { topLevelBlocksOf, warmUpTexts } from "./warmUp";
 
 describe("the warm-up texts", () => {

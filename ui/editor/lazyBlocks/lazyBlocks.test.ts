@@ -1,13 +1,17 @@
 import type { Editor } from "@tiptap/react";
 import { TextSelection } from "@tiptap/pm/state";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createVelluxEditor, getEditorHtml, setEditorHtml } from "../editorSession";
+import { createTestSession } from "../editorDocumentFixture";
+import type { EditorSession } from "../editorSession";
 import { rememberBlockHeight } from "./blockHeights";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import { DRAW_IN_PART_FROM } from "./blockWindow";
 import { drawnWindowOf, setDrawnWindow } from "./lazyBlocksState";
 
 let editor: Editor;
+let session: EditorSession;
+const getEditorHtml = () => session.getEditorHtml();
+const setEditorHtml = (html: string) => session.setEditorHtml(html);
 
 beforeAll(() => {
   const emptyRect = () => new DOMRect(0, 0, 0, 0);
@@ -15,7 +19,8 @@ beforeAll(() => {
   Range.prototype.getBoundingClientRect = emptyRect;
   Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
   document.elementFromPoint = () => null;
-  editor = createVelluxEditor();
+  ({ session } = createTestSession());
+  editor = session.editor;
   document.body.append(editor.view.dom);
 });
 

@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { editorDocHasHtml, parseEditorHtml } from "./editorSchema";
+import { createEditorCodec } from "./editorSchema";
+
+const { editorDocHasHtml, parseEditorHtml } = createEditorCodec();
 
 describe("editorDocHasHtml", () => {
   const doc = parseEditorHtml("<p>ab</p><p>c</p>");

@@ -1,60 +1,74 @@
 // The mode switch with the real editor, store and conversion.
 import type { Editor } from "@tiptap/react";
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { createDocumentOperationFlag } from "../../workspace/flows/documentOperationFlag";
-import { documentStore } from "../../workspace/documentStore";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ConversionRunner } from "../conversion/conversionProtocol";
 import { createInProcessRunner } from "../conversion/conversionRunner";
-import { invalidateConversions, markdownToEditor, setConversionRunner } from "../conversion";
-import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../editorSession";
-import { createModeSwitch, MODE_SWITCH_FAILED_TITLE } from "./sourceModeSwitch";
-import { createSourceStore, type SourceStore } from "./sourceStore";
+import { createTestSession, type DocumentFixture } from "../editorDocumentFixture";
+import type { EditorSession } from "../editorSession";
+import { createModeSwitch, MODE_SWITCH_FAILED_TITLE, type OperationFlag } from "./sourceModeSwitch";
+import type { SourceStore } from "./sourceStore";
 
 let editor: Editor;
+let session: EditorSession;
+let documentStore: DocumentFixture;
 let source: SourceStore;
 let errors: { title: string; message: string }[];
-const flag = createDocumentOperationFlag();
 let dialogOpen = false;
+let pipelineBroken = false;
+
+const flag: OperationFlag = (() => {
+  let running = false;
+  return {
+    isSet: () => running,
+    set: () => {
+      running = true;
+    },
+    clear: () => {
+      running = false;
+    },
+  };
+})();
+
 const inProcess = createInProcessRunner();
+const runner: ConversionRunner = {
+  ...inProcess,
+  markdownToHtml: (text, onPart) =>
+    pipelineBroken ? Promise.reject(new Error("broken pipeline")) : inProcess.markdownToHtml(text, onPart),
+};
 
 beforeAll(() => {
   Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
   Range.prototype.getBoundingClientRect = () => new DOMRect(0, 0, 0, 0);
   Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
   document.elementFromPoint = () => null;
-  setConversionRunner(inProcess);
-  editor = createVelluxEditor();
+  ({ session, store: documentStore } = createTestSession(runner));
+  ({ editor, source } = session);
   document.body.append(editor.view.dom);
 });
 
-afterAll(() => {
-  configureEditorSession({ isSourceMode: () => false, resetSourceText: () => {} });
-});
-
 beforeEach(() => {
-  setConversionRunner(inProcess);
-  source = createSourceStore();
-  configureEditorSession({ isSourceMode: () => source.getState().mode, resetSourceText: (text) => source.reset(text) });
   errors = [];
   dialogOpen = false;
+  pipelineBroken = false;
   flag.clear();
-  documentStore.reset();
+  source.setMode(false);
+  source.reset("");
+  documentStore.close();
 });
 
 const newSwitch = () =>
   createModeSwitch({
-    source,
+    session,
     flag,
     isModalDialogOpen: () => dialogOpen,
     notifyError: (request) => errors.push(request),
   });
 
 async function open(markdown: string): Promise<void> {
-  const { editorContent, canonicalMarkdown } = await markdownToEditor(markdown);
-  invalidateConversions();
-  documentStore
-    .getState()
-    .markLoaded({ rawMarkdown: markdown, canonicalMarkdown, path: "/d/a.md", fileMtime: 1, source: "open" });
-  setEditorHtml(editorContent);
+  const { editorContent, canonicalMarkdown } = await session.conversions.markdownToEditor(markdown);
+  session.conversions.invalidateConversions();
+  documentStore.load(markdown, canonicalMarkdown);
+  session.setEditorHtml(editorContent);
 }
 
 const store = () => documentStore.getState();
@@ -86,9 +100,9 @@ describe("switching to source and back", () => {
   });
 
   it("shows an untitled document as empty text that stays Saved", async () => {
-    invalidateConversions();
-    store().markNewUntitled({ canonicalMarkdown: "\n" });
-    setEditorHtml("<p></p>");
+    session.conversions.invalidateConversions();
+    documentStore.newUntitled("\n");
+    session.setEditorHtml("<p></p>");
     await newSwitch().toggle();
     expect(source.getState()).toMatchObject({ mode: true, text: "" });
     expect(store()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "" });
@@ -133,7 +147,7 @@ describe("what stops a switch", () => {
     expect(source.getState().mode).toBe(true);
 
     await modeSwitch.toggle();
-    documentStore.reset();
+    documentStore.close();
     await modeSwitch.toggle();
     expect(source.getState().mode).toBe(false);
   });
@@ -144,7 +158,7 @@ describe("what stops a switch", () => {
     await modeSwitch.toggle();
     source.change("b\n");
     const before = { html: editor.getHTML(), store: store() };
-    setConversionRunner({ ...inProcess, markdownToHtml: async () => Promise.reject(new Error("broken pipeline")) });
+    pipelineBroken = true;
     await modeSwitch.toggle();
     expect(errors).toEqual([{ title: MODE_SWITCH_FAILED_TITLE, message: "broken pipeline" }]);
     expect(source.getState()).toMatchObject({ mode: true, text: "b\n" });

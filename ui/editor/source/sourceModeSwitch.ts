@@ -1,27 +1,29 @@
 // The switch between formatted editing and Markdown source, in both directions. Each direction
 // waits for a conversion; when the document changed meanwhile (another tab, another load, typing
 // in the source) the result no longer belongs to what is on screen and the switch quietly stops.
-import type { DocumentOperationFlag } from "../../workspace/flows/flowTypes";
-import { documentStore } from "../../workspace/documentStore";
-import { markdownToEditor, reconcileCanonicalFromEditorHtml, rememberSourceSwitch } from "../conversion";
-import {
-  advanceDocumentSwitchCounter,
-  getDocumentSwitchCounter,
-  getEditor,
-  getEditorHtml,
-  setEditorHtml,
-} from "../editorSession";
-import type { SourceStore } from "./sourceStore";
+import { createListenerSet } from "../../common/listenerSet";
+import type { EditorSession } from "../editorSession";
 
+/** The title of the error a failed switch shows. */
 export const MODE_SWITCH_FAILED_TITLE = "Could not switch editor mode";
 
+/** The workspace's one-operation-at-a-time flag, as the switch uses it. */
+export interface OperationFlag {
+  isSet(): boolean;
+  set(): void;
+  clear(): void;
+}
+
+/** What the mode switch works with. */
 export interface ModeSwitchDependencies {
-  source: SourceStore;
-  flag: DocumentOperationFlag;
+  /** The editor session whose formatted and source editors are switched between. */
+  session: EditorSession;
+  flag: OperationFlag;
   isModalDialogOpen(): boolean;
   notifyError(request: { title: string; message: string }): void;
 }
 
+/** The switch between the two modes. */
 export interface ModeSwitch {
   /** Switches to the other mode when nothing stands in the way; otherwise does nothing. */
   toggle(): Promise<void>;
@@ -33,55 +35,50 @@ function textOf(failure: unknown): string {
   return failure instanceof Error ? failure.message : String(failure);
 }
 
+/** Makes the mode switch of an editor session. */
 export function createModeSwitch(deps: ModeSwitchDependencies): ModeSwitch {
+  const { session } = deps;
+  const { editor, source, conversions } = session;
   let running = false;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
   const setRunning = (next: boolean) => {
     running = next;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   async function toSource(switchId: number): Promise<void> {
-    const editor = getEditor();
-    const html = getEditorHtml();
-    if (!editor || html === null) return;
+    const html = session.getEditorHtml();
     const docBefore = editor.state.doc;
-    await reconcileCanonicalFromEditorHtml(html);
-    if (getDocumentSwitchCounter() !== switchId || editor.state.doc !== docBefore) return;
-    const { isDirty, currentCanonicalMarkdown, activeDocument } = documentStore.getState();
-    deps.source.reset(isDirty ? currentCanonicalMarkdown : activeDocument.rawLoadedContent);
-    deps.source.setMode(true);
+    await conversions.reconcileCanonicalFromEditorHtml(html);
+    if (session.getDocumentSwitchCounter() !== switchId || editor.state.doc !== docBefore) return;
+    const { isDirty, currentCanonicalMarkdown, activeDocument } = session.store.getState();
+    source.reset(isDirty ? currentCanonicalMarkdown : activeDocument.rawLoadedContent);
+    source.setMode(true);
   }
 
   async function toFormatted(switchId: number): Promise<void> {
-    const text = deps.source.getState().text;
-    const { editorContent } = await markdownToEditor(text);
-    if (getDocumentSwitchCounter() !== switchId || deps.source.getState().text !== text) return;
+    const text = source.getState().text;
+    const { editorContent } = await conversions.markdownToEditor(text);
+    if (session.getDocumentSwitchCounter() !== switchId || source.getState().text !== text) return;
     // Source mode is still on here, so loading also resets the source text from the store, which
     // keeps the text and empties its history.
-    setEditorHtml(editorContent);
-    const loaded = getEditorHtml();
-    if (loaded !== null) rememberSourceSwitch(loaded, text);
-    deps.source.setMode(false);
-    getEditor()?.commands.focus("start");
+    session.setEditorHtml(editorContent);
+    conversions.rememberSourceSwitch(session.getEditorHtml(), text);
+    source.setMode(false);
+    editor.commands.focus("start");
   }
 
   return {
     isRunning: () => running,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     async toggle() {
-      if (!getEditor() || !documentStore.getState().hasActiveDocument) return;
+      if (!session.store.getState().hasActiveDocument) return;
       if (running || deps.flag.isSet() || deps.isModalDialogOpen()) return;
       deps.flag.set();
       setRunning(true);
-      const switchId = advanceDocumentSwitchCounter();
+      const switchId = session.advanceDocumentSwitchCounter();
       try {
-        if (deps.source.getState().mode) await toFormatted(switchId);
+        if (source.getState().mode) await toFormatted(switchId);
         else await toSource(switchId);
       } catch (failure) {
         deps.notifyError({ title: MODE_SWITCH_FAILED_TITLE, message: textOf(failure) });

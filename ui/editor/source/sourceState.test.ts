@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { documentStore } from "../../workspace/documentStore";
-import { invalidateConversions } from "../conversion";
+import { createConversions } from "../conversion/conversions";
+import { createDocumentFixture, type DocumentFixture } from "../editorDocumentFixture";
 import {
   canRedoSource,
   canUndoSource,
@@ -12,7 +12,8 @@ import {
   undoSource,
   type SourceState,
 } from "./sourceState";
-import { createSourceStore } from "./sourceStore";
+import { createInProcessRunner } from "../conversion/conversionRunner";
+import { createSourceStore as createStore, type SourceStore } from "./sourceStore";
 
 const typeEach = (state: SourceState, count: number) => {
   let next = state;
@@ -57,18 +58,15 @@ describe("the source history", () => {
 });
 
 describe("the source store", () => {
+  let documentStore: DocumentFixture;
+  // The source-text rule as the editor session wires it: the conversions' rule over the store.
+  let createSourceStore: () => SourceStore;
+
   beforeEach(() => {
-    invalidateConversions();
-    documentStore.reset();
-    documentStore
-      .getState()
-      .markLoaded({
-        rawMarkdown: "# A\r\n",
-        canonicalMarkdown: "# A\n",
-        path: "/d/a.md",
-        fileMtime: 1,
-        source: "open",
-      });
+    documentStore = createDocumentFixture();
+    const conversions = createConversions({ store: documentStore, runner: createInProcessRunner() });
+    createSourceStore = () => createStore(conversions.applySourceMarkdown);
+    documentStore.load("# A\r\n", "# A\n");
   });
 
   it("runs the source-text rule on every text it puts in place", () => {

@@ -1,7 +1,7 @@
-// The one live source editor state of the workspace. Every operation that puts a new text in
+// The live source editor state of an editor session. Every operation that puts a new text in
 // place hands it to the source-text rule, so the store's Markdown and Modified state follow each
 // keystroke; restoring a tab does not, since the tab brings its own store fields along.
-import { applySourceMarkdown } from "../conversion";
+import { createListenerSet } from "../../common/listenerSet";
 import {
   captureSource,
   changeSource,
@@ -16,6 +16,7 @@ import {
   type SourceState,
 } from "./sourceState";
 
+/** The live source editor state and its operations. */
 export interface SourceStore {
   getState(): SourceState;
   subscribe(listener: () => void): () => void;
@@ -29,26 +30,22 @@ export interface SourceStore {
   setMode(on: boolean): void;
 }
 
-export function createSourceStore(applyText: (text: string) => void = applySourceMarkdown): SourceStore {
+/** The source editor's state; `applyText` is the source-text rule every new text goes through. */
+export function createSourceStore(applyText: (text: string) => void): SourceStore {
   let state = INITIAL_SOURCE_STATE;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const commit = (next: SourceState, apply: boolean) => {
     if (next === state) return;
     const textChanged = next.revision !== state.revision;
     state = next;
     if (apply && textChanged) applyText(next.text);
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   return {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     change: (text) => commit(changeSource(state, text), true),
     reset: (text) => commit(resetSource(state, text), true),
     undo: () => commit(undoSource(state), true),

@@ -1,17 +1,20 @@
 // Builds the record of callbacks every document flow receives from the workspace.
-import { reconcileCanonicalFromEditorHtml } from "../../editor/conversion";
 import type { AppState } from "../appState/appState";
 import type { FlowContext } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
+import { documentFlowServices, type WorkspaceServices } from "../services/workspaceServices";
 import type { TabLayer } from "./singleDocumentTabs";
 
+/** The flow context over the workspace's live objects and its tab layer. */
 export function buildFlowContext(
+  services: WorkspaceServices,
   tabs: TabLayer,
   notify: Notify,
   onStateChanged: (state: AppState) => void,
-  reconcile: (editorHtml: string) => Promise<string> = reconcileCanonicalFromEditorHtml,
+  reconcile: (editorHtml: string) => Promise<string> = services.session.conversions.reconcileCanonicalFromEditorHtml,
 ): FlowContext {
   return {
+    ...documentFlowServices(services),
     getEditorHtml: tabs.getEditorHtml,
     setEditorHtml: tabs.setEditorHtml,
     // In Markdown source mode the source-text rule keeps the store current and this entry only

@@ -1,8 +1,8 @@
 // The workspace's tab members while it shows one document at a time: every document a flow puts
 // into the editor replaces the current one, which is therefore the only "tab". Because nothing
 // keeps the replaced document, replacing a Modified one always asks first.
-import { invalidateConversions } from "../../editor/conversion";
-import { documentStore } from "../documentStore";
+import { createListenerSet } from "../../common/listenerSet";
+import type { DocumentStore } from "../documentStore";
 import type { DocumentOperationFlag } from "../flows/flowTypes";
 import { displayName, isSamePath } from "../paths/documentPaths";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
@@ -27,10 +27,13 @@ export interface EditorPort {
   /** Loads HTML as a fresh document: new undo history, not a user edit. */
   loadEditorHtml(html: string): void;
   setDocumentSwitching(switching: boolean): void;
+  /** Drops the conversion results asked for before another document came in. */
+  invalidateConversions(): void;
 }
 
 export interface TabLayerDependencies {
   editor: EditorPort;
+  store: DocumentStore;
   flag: DocumentOperationFlag;
   confirmDiscard(): Promise<boolean>;
   requestSaveChanges(): Promise<SaveChangesChoice>;
@@ -63,16 +66,16 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
   const newTabId = deps.newTabId ?? (() => crypto.randomUUID());
   let state: TabLayerState = { tabs: [], documentSwitching: false };
   let intent: "new" | null = null;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const publish = (next: TabLayerState) => {
     if (next.tabs === state.tabs && next.documentSwitching === state.documentSwitching) return;
     state = next;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   const entryFromStore = (id: string): TabEntry => {
-    const { currentFilePath, isDirty } = documentStore.getState();
+    const { currentFilePath, isDirty } = deps.store.getState();
     return { id, path: currentFilePath, name: displayName(currentFilePath), dirty: isDirty, active: true };
   };
 
@@ -82,7 +85,7 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
   };
 
   const holdsPath = (path: string) => {
-    const { hasActiveDocument, currentFilePath } = documentStore.getState();
+    const { hasActiveDocument, currentFilePath } = deps.store.getState();
     return hasActiveDocument && isSamePath(currentFilePath, path);
   };
 
@@ -91,28 +94,23 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
   const fileDocument = () => {
     const id = intent === "new" || state.tabs.length === 0 ? newTabId() : state.tabs[0].id;
     intent = null;
-    invalidateConversions();
+    deps.editor.invalidateConversions();
     publish({ tabs: [entryFromStore(id)], documentSwitching: false });
     deps.editor.setDocumentSwitching(false);
   };
 
   const closeDocument = () => {
-    invalidateConversions();
-    documentStore.reset();
+    deps.editor.invalidateConversions();
+    deps.store.reset();
     deps.editor.loadEditorHtml("<p></p>");
     publish({ ...state, tabs: [] });
   };
 
-  const isModified = () => documentStore.getState().isDirty;
+  const isModified = () => deps.store.getState().isDirty;
 
   const layer: TabLayer = {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     getEditorHtml: () => deps.editor.getEditorHtml(),
     setEditorHtml(html) {
       deps.editor.loadEditorHtml(html);
@@ -172,7 +170,7 @@ export function createSingleDocumentTabs(deps: TabLayerDependencies): TabLayer {
       }
     },
     followStore() {
-      return documentStore.subscribe((next, previous) => {
+      return deps.store.subscribe((next, previous) => {
         const current = state.tabs[0];
         if (!current || intent !== null) return;
         if (next.isDirty === previous.isDirty && next.currentFilePath === previous.currentFilePath) return;

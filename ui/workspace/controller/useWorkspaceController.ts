@@ -4,8 +4,7 @@
 import type { Editor } from "@tiptap/react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useVelluxEditor } from "../../editor/useVelluxEditor";
-import { getLaunchArgs } from "../../host/commands";
-import { onWindowDragDrop, type DragDropEvent } from "../../host/window";
+import type { DragDropEvent } from "../../host/window";
 import {
   loadAppState,
   withUiState,
@@ -14,7 +13,7 @@ import {
   type AppSettings,
   type AppState,
 } from "../appState/appState";
-import { documentStore, useDocumentStore } from "../documentStore";
+import { useDocumentStore } from "../documentStore";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { createExternalChangeCheck } from "../flows/externalChangeCheck";
 import type { FlowContext } from "../flows/flowTypes";
@@ -30,6 +29,7 @@ import {
   saveWithNotifications,
 } from "../flows/userFlows";
 import { useAppUx } from "../prompts/AppUxProvider";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import {
   INITIAL_BROWSER_PANEL,
   toggleBrowserPanel,
@@ -39,12 +39,14 @@ import {
 import { buildFlowContext } from "./flowContext";
 import { canRedoSource, canUndoSource, type SourceState } from "../../editor/source/sourceState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
-import { isStoreModified, useWorkspaceMenu } from "../menu/useWorkspaceMenu";
+import { useWorkspaceMenu } from "../menu/useWorkspaceMenu";
 import type { TabEntry } from "../tabs/tabList";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
 
+/** The dialog the workspace shows, if any. */
 export type ActiveDialog = "settings" | "help" | "about" | null;
 
+/** The workspace's state and handlers, for the layout and the parts. */
 export interface WorkspaceController {
   editor: Editor;
   hasActiveDocument: boolean;
@@ -95,14 +97,17 @@ export interface WorkspaceController {
   flowContext: FlowContext;
 }
 
+/** The workspace's one controller, over the services made at start-up. */
 export function useWorkspaceController(): WorkspaceController {
   const ux = useAppUx();
-  const editor = useVelluxEditor();
+  const services = useWorkspaceServices();
+  const { store, host } = services;
+  const editor = useVelluxEditor(services.session);
   const [appState, setAppState] = useState<AppState>(() => loadAppState());
   const [isDragOver, setIsDragOver] = useState(false);
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
   const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
-  const hasActiveDocument = useDocumentStore((state) => state.hasActiveDocument);
+  const hasActiveDocument = useDocumentStore(store, (state) => state.hasActiveDocument);
 
   const flag = useMemo(createDocumentOperationFlag, []);
 
@@ -115,7 +120,10 @@ export function useWorkspaceController(): WorkspaceController {
     saveWithNotifications: () => saveWithNotifications(contextRef.current!),
   });
 
-  const context = useMemo(() => buildFlowContext(tabs, ux.notify, setAppState, reconcile), [tabs, ux, reconcile]);
+  const context = useMemo(
+    () => buildFlowContext(services, tabs, ux.notify, setAppState, reconcile),
+    [services, tabs, ux, reconcile],
+  );
   contextRef.current = context;
 
   const handlers = useMemo(
@@ -135,8 +143,8 @@ export function useWorkspaceController(): WorkspaceController {
   useEffect(() => {
     if (startupDone.current) return;
     startupDone.current = true;
-    void runStartup(context, getLaunchArgs, appState);
-  }, [context, appState]);
+    void runStartup(context, host.getLaunchArgs, appState);
+  }, [context, host, appState]);
 
   useEffect(() => {
     const onDragDrop = (event: DragDropEvent) => {
@@ -149,15 +157,15 @@ export function useWorkspaceController(): WorkspaceController {
     };
     let stop: () => void = () => undefined;
     try {
-      stop = onWindowDragDrop(onDragDrop);
+      stop = host.onWindowDragDrop(onDragDrop);
     } catch {
       // Without drag-and-drop events the window simply accepts no drops.
     }
     return () => stop();
-  }, [context]);
+  }, [context, host]);
 
   useEffect(() => {
-    const check = createExternalChangeCheck();
+    const check = createExternalChangeCheck({ store, host });
     const onFocus = () => void check();
     const onVisibility = () => {
       if (document.visibilityState === "visible") void check();
@@ -168,7 +176,7 @@ export function useWorkspaceController(): WorkspaceController {
       window.removeEventListener("focus", onFocus);
       document.removeEventListener("visibilitychange", onVisibility);
     };
-  }, []);
+  }, [store, host]);
 
   const adopt = useCallback((next: AppState) => {
     try {
@@ -193,10 +201,10 @@ export function useWorkspaceController(): WorkspaceController {
   }, []);
 
   const activeTab = tabState.tabs.find((tab) => tab.active);
-  const currentFilePath = useDocumentStore((state) => state.currentFilePath);
+  const currentFilePath = useDocumentStore(store, (state) => state.currentFilePath);
   const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
   const handleToggleBrowser = () =>
-    setBrowserPanel((state) => toggleBrowserPanel(state, documentStore.getState().currentFilePath));
+    setBrowserPanel((state) => toggleBrowserPanel(state, store.getState().currentFilePath));
   useWorkspaceMenu({
     inputs: {
       activeDialog,
@@ -241,7 +249,7 @@ export function useWorkspaceController(): WorkspaceController {
           flag,
           requestSaveChanges: () => ux.requestSaveChanges(),
           saveWithNotifications: () => saveWithNotifications(context),
-          isStoreModified,
+          isStoreModified: () => store.getState().isDirty,
         }),
     },
   });

@@ -1,103 +1,124 @@
 // The low-level document flows: read a file into the store, create an untitled document, write
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
-import {
-  advanceConversionGeneration,
-  EMPTY_CANONICAL_MARKDOWN,
-  EMPTY_EDITOR_HTML,
-  markdownToEditor,
-} from "../../editor/conversion";
-import { chooseSaveFilePath, getFileMetadata, openFileDialog, readTextFile, saveTextFile } from "../../host/commands";
-import { documentStore } from "../documentStore";
+import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import { messageOf } from "./failureMessage";
-import type { ConfirmDiscardChanges, IsPathOpen, OpenResult, ReloadResult, SaveResult } from "./flowTypes";
+import type {
+  ConfirmDiscardChanges,
+  DocumentFlowServices,
+  IsPathOpen,
+  OpenResult,
+  ReloadResult,
+  SaveResult,
+} from "./flowTypes";
 
+/** Shown when a file could not be opened, unless the page raised an error with its own sentence. */
 export const OPEN_FAILED_MESSAGE = "Failed to open selected file.";
+/** Shown when a reload failed, unless the page raised an error with its own sentence. */
 export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
+/** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
 /** Reads a file, converts it and records it as loaded. Failures propagate. */
 export async function loadDocument(
+  services: DocumentFlowServices,
   path: string,
   source: "open" | "reload",
 ): Promise<{ kind: "opened"; html: string; path: string }> {
-  const text = await readTextFile(path);
-  const { editorContent, canonicalMarkdown } = await markdownToEditor(text);
-  const { modifiedMs } = await getFileMetadata(path);
-  advanceConversionGeneration();
-  documentStore.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
+  const { store, host, conversions } = services;
+  const text = await host.readTextFile(path);
+  const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
+  const { modifiedMs } = await host.getFileMetadata(path);
+  conversions.advanceConversionGeneration();
+  store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
   return { kind: "opened", html: editorContent, path };
 }
 
 // A Modified document is given up only with the user's consent, when the caller asks for it.
-async function mayReplaceDocument(confirmDiscardChanges?: ConfirmDiscardChanges): Promise<boolean> {
-  if (!documentStore.getState().isDirty || !confirmDiscardChanges) return true;
+async function mayReplaceDocument(
+  services: DocumentFlowServices,
+  confirmDiscardChanges?: ConfirmDiscardChanges,
+): Promise<boolean> {
+  if (!services.store.getState().isDirty || !confirmDiscardChanges) return true;
   return confirmDiscardChanges();
 }
 
+/** Loads the file at this path, after asking when that would discard edits. */
 export async function openDocumentPath(
+  services: DocumentFlowServices,
   path: string,
   confirmDiscardChanges?: ConfirmDiscardChanges,
 ): Promise<OpenResult> {
-  if (!(await mayReplaceDocument(confirmDiscardChanges))) return { kind: "cancelled" };
+  if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
   try {
-    return await loadDocument(path, "open");
+    return await loadDocument(services, path, "open");
   } catch (failure) {
     return { kind: "error", path, message: messageOf(failure, OPEN_FAILED_MESSAGE) };
   }
 }
 
 /** Asks for a file with the host's open dialog and loads it. A failing load propagates. */
-export async function openDocumentWithDialog(confirmDiscardChanges?: ConfirmDiscardChanges): Promise<OpenResult> {
-  if (!(await mayReplaceDocument(confirmDiscardChanges))) return { kind: "cancelled" };
-  const path = await openFileDialog();
+export async function openDocumentWithDialog(
+  services: DocumentFlowServices,
+  confirmDiscardChanges?: ConfirmDiscardChanges,
+): Promise<OpenResult> {
+  if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
+  const path = await services.host.openFileDialog();
   if (!path) return { kind: "cancelled" };
-  return loadDocument(path, "open");
+  return loadDocument(services, path, "open");
 }
 
 /** Starts an empty document that exists only in the editor; answers its editor HTML. */
-export function createUntitledDocument(): string {
-  advanceConversionGeneration();
-  documentStore.getState().markNewUntitled({ canonicalMarkdown: EMPTY_CANONICAL_MARKDOWN });
+export function createUntitledDocument(services: DocumentFlowServices): string {
+  services.conversions.advanceConversionGeneration();
+  services.store.getState().markNewUntitled({ canonicalMarkdown: EMPTY_CANONICAL_MARKDOWN });
   return EMPTY_EDITOR_HTML;
 }
 
 // Writes the Markdown and moves the baseline to it. When the user typed while the file was being
 // written, the newer text stays current and the document stays Modified, so nothing typed is lost.
-async function writeAndRecord(path: string, markdown: string, stillCurrent: () => boolean): Promise<void> {
-  await saveTextFile(path, markdown);
-  const { modifiedMs } = await getFileMetadata(path);
+async function writeAndRecord(
+  { store, host }: DocumentFlowServices,
+  path: string,
+  markdown: string,
+  stillCurrent: () => boolean,
+): Promise<void> {
+  await host.saveTextFile(path, markdown);
+  const { modifiedMs } = await host.getFileMetadata(path);
   if (!stillCurrent()) return;
-  const latest = documentStore.getState().currentCanonicalMarkdown;
-  documentStore.getState().markSaved({ canonicalMarkdown: markdown, path, fileMtime: modifiedMs });
-  if (latest !== markdown) documentStore.setState({ currentCanonicalMarkdown: latest, isDirty: true });
+  const latest = store.getState().currentCanonicalMarkdown;
+  store.getState().markSaved({ canonicalMarkdown: markdown, path, fileMtime: modifiedMs });
+  if (latest !== markdown) store.setState({ currentCanonicalMarkdown: latest, isDirty: true });
 }
 
 /** Saves to the document's own path; an untitled document asks for one. Failures propagate. */
-export async function saveDocument(isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const { currentFilePath: path, currentCanonicalMarkdown: markdown } = documentStore.getState();
-  if (path === null) return saveDocumentAs(isPathOpen);
-  await writeAndRecord(path, markdown, () => documentStore.getState().currentFilePath === path);
+export async function saveDocument(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
+  const { currentFilePath: path, currentCanonicalMarkdown: markdown } = services.store.getState();
+  if (path === null) return saveDocumentAs(services, isPathOpen);
+  await writeAndRecord(services, path, markdown, () => services.store.getState().currentFilePath === path);
   return { kind: "saved", path };
 }
 
 /** Asks for a path and saves there. Failures propagate. */
-export async function saveDocumentAs(isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const markdown = documentStore.getState().currentCanonicalMarkdown;
-  const path = await chooseSaveFilePath();
+export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
+  const markdown = services.store.getState().currentCanonicalMarkdown;
+  const path = await services.host.chooseSaveFilePath();
   if (!path) return { kind: "cancelled" };
   if (isPathOpen(path)) throw new Error(ALREADY_OPEN_MESSAGE);
-  await writeAndRecord(path, markdown, () => true);
+  await writeAndRecord(services, path, markdown, () => true);
   return { kind: "saved", path };
 }
 
 /** Reads the current file again, after asking when that would discard edits. */
-export async function reloadDocument(confirmDiscardChanges?: ConfirmDiscardChanges): Promise<ReloadResult> {
-  const path = documentStore.getState().currentFilePath;
+export async function reloadDocument(
+  services: DocumentFlowServices,
+  confirmDiscardChanges?: ConfirmDiscardChanges,
+): Promise<ReloadResult> {
+  const path = services.store.getState().currentFilePath;
   if (path === null) return { kind: "noop" };
-  if (!(await mayReplaceDocument(confirmDiscardChanges))) return { kind: "cancelled" };
+  if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
   try {
-    const { html } = await loadDocument(path, "reload");
+    const { html } = await loadDocument(services, path, "reload");
     return { kind: "reloaded", html };
   } catch (failure) {
     return { kind: "error", message: messageOf(failure, RELOAD_FAILED_MESSAGE) };

@@ -1,8 +1,12 @@
 // The records the document flows answer with, and the one record of callbacks through which a
 // flow reaches the rest of the workspace.
+import type { Conversions } from "../../editor/conversion/conversions";
+import type { HostCommands } from "../../host/commands";
 import type { AppState } from "../appState/appState";
+import type { DocumentStore } from "../documentStore";
 import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promptTypes";
 
+/** What a document flow ended with. */
 export type FlowResult =
   | { readonly kind: "opened"; readonly html: string; readonly path: string }
   | { readonly kind: "cancelled" }
@@ -12,8 +16,11 @@ export type FlowResult =
   | { readonly kind: "noop" }
   | { readonly kind: "exported"; readonly file: { readonly format: "html" | "pdf"; readonly path: string } };
 
+/** What opening ends with. */
 export type OpenResult = Extract<FlowResult, { kind: "opened" | "cancelled" | "error" }>;
+/** What saving ends with. */
 export type SaveResult = Extract<FlowResult, { kind: "saved" | "cancelled" }>;
+/** What reloading ends with. */
 export type ReloadResult = Extract<FlowResult, { kind: "reloaded" | "cancelled" | "error" | "noop" }>;
 
 /** Asks whether unsaved changes may be discarded. */
@@ -22,7 +29,18 @@ export type ConfirmDiscardChanges = () => Promise<boolean>;
 /** Tells whether a tab other than the active one holds a document with this path. */
 export type IsPathOpen = (path: string) => boolean;
 
-export interface FlowContext {
+/** The live objects the document flows work on: the store, the host's file commands and the conversions. */
+export interface DocumentFlowServices {
+  readonly store: DocumentStore;
+  readonly host: Pick<
+    HostCommands,
+    "readTextFile" | "saveTextFile" | "getFileMetadata" | "openFileDialog" | "chooseSaveFilePath"
+  >;
+  readonly conversions: Pick<Conversions, "markdownToEditor" | "advanceConversionGeneration">;
+}
+
+/** Everything a user flow works with: the live objects and the workspace's callbacks. */
+export interface FlowContext extends DocumentFlowServices {
   /** The formatted editor's current HTML, or null when no editor exists. */
   getEditorHtml(): string | null;
   /** Puts HTML into the editor as a fresh document and files it into the right tab. */

@@ -1,14 +1,12 @@
 // The document flows end to end against the in-memory test host, with the real store, the real
 // formatted editor and the real Markdown conversion.
-import { afterEach, describe, expect, it, vi } from "vitest";
-import { invalidateConversions } from "../../editor/conversion";
-import { createVelluxEditor, getEditorHtml, setDocumentSwitching, setEditorHtml } from "../../editor/editorSession";
-import { setBridgeTransport } from "../../host/bridge";
+import { describe, expect, it, vi } from "vitest";
+import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState, type AppState } from "../appState/appState";
 import { buildFlowContext } from "../controller/flowContext";
 import { createSingleDocumentTabs } from "../controller/singleDocumentTabs";
-import { documentStore } from "../documentStore";
+import { createWorkspaceServices, documentFlowServices, type WorkspaceServices } from "../services/workspaceServices";
 import type { ConfirmRequest, NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
 import { createUntitledDocument } from "./documentFlows";
 import { createDocumentOperationFlag } from "./documentOperationFlag";
@@ -35,15 +33,17 @@ interface Options extends TestHostOptions {
   storedState?: unknown;
 }
 
+// The services of the test's workspace, for `store()`.
+let current: WorkspaceServices;
+
 function workspace(options: Options = {}) {
   const host = new TestHost(options);
-  setBridgeTransport(host);
+  const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
+  current = services;
+  const { session } = services;
   localStorage.clear();
   if (options.storedState !== undefined) localStorage.setItem(APP_STATE_KEY, JSON.stringify(options.storedState));
-  invalidateConversions();
-  documentStore.reset();
-  const editor = createVelluxEditor();
-  setEditorHtml("<p></p>");
+  const { editor } = session;
 
   const notes: Note[] = [];
   const record = (kind: NotificationKind) => (request: NotificationRequest) => void notes.push({ kind, ...request });
@@ -60,7 +60,13 @@ function workspace(options: Options = {}) {
 
   const flag = createDocumentOperationFlag();
   const tabs = createSingleDocumentTabs({
-    editor: { getEditorHtml, loadEditorHtml: setEditorHtml, setDocumentSwitching },
+    editor: {
+      getEditorHtml: session.getEditorHtml,
+      loadEditorHtml: session.setEditorHtml,
+      setDocumentSwitching: session.setDocumentSwitching,
+      invalidateConversions: session.conversions.invalidateConversions,
+    },
+    store: services.store,
     flag,
     confirmDiscard: async () => {
       questions.push(DISCARD_CHANGES_PROMPT);
@@ -68,9 +74,9 @@ function workspace(options: Options = {}) {
     },
     requestSaveChanges: async () => saveChoices.shift() ?? "cancel",
     saveWithNotifications: () => saveWithNotifications(context),
-    createUntitledDocument,
+    createUntitledDocument: () => createUntitledDocument(documentFlowServices(services)),
   });
-  const context = buildFlowContext(tabs, notify, (next) => {
+  const context = buildFlowContext(services, tabs, notify, (next) => {
     appState = next;
   });
   return { host, editor, notes, questions, flag, tabs, context, appState: () => appState };
@@ -78,7 +84,7 @@ function workspace(options: Options = {}) {
 
 type Workspace = ReturnType<typeof workspace>;
 
-const store = () => documentStore.getState();
+const store = () => current.store.getState();
 
 async function type(ws: Workspace, text: string) {
   const before = store().currentCanonicalMarkdown;
@@ -95,10 +101,6 @@ async function openFile(ws: Workspace, path: string) {
   await handleOpen(ws.context);
   expect(store().currentFilePath).toBe(path);
 }
-
-afterEach(() => {
-  setBridgeTransport(null);
-});
 
 describe("Open", () => {
   it("opens the chosen file Saved, shows it and puts it first in the recent files", async () => {
@@ -339,7 +341,7 @@ describe("Reload", () => {
     await openFile(ws, "/docs/a.md");
     await type(ws, "b");
     ws.host.writeFile("/docs/a.md", "changed elsewhere\n");
-    await createExternalChangeCheck()();
+    await createExternalChangeCheck(ws.context)();
     expect(store().activeDocument.hasExternalChangeWarning).toBe(true);
     await handleReload(ws.context, ws.flag);
     expect(ws.notes).toEqual([{ kind: "info", title: "Reloaded from disk" }]);
@@ -479,7 +481,7 @@ describe("external-change check", () => {
   it("flags a file changed by another program and changes nothing else; saving clears the flag", async () => {
     const ws = workspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
-    const check = createExternalChangeCheck(() => new Date("2026-01-02T03:04:05.000Z"));
+    const check = createExternalChangeCheck(ws.context, () => new Date("2026-01-02T03:04:05.000Z"));
     await check();
     expect(store().activeDocument.hasExternalChangeWarning).toBe(false);
 
@@ -504,7 +506,7 @@ describe("external-change check", () => {
     const ws = workspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
     ws.host.removeFile("/docs/a.md");
-    const check = createExternalChangeCheck();
+    const check = createExternalChangeCheck(ws.context);
     await check();
     expect(store().activeDocument.hasExternalChangeWarning).toBe(false);
     await handleNew(ws.context);
@@ -519,7 +521,7 @@ describe("external-change check", () => {
     await type(ws, "b");
     ws.host.writeFile("/docs/a.md", "other\n");
     const release = ws.host.hold("get_file_metadata");
-    const checking = createExternalChangeCheck()();
+    const checking = createExternalChangeCheck(ws.context)();
     await handleSave(ws.context, ws.flag);
     release();
     await checking;

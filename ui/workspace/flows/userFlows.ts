@@ -2,7 +2,6 @@
 // screen or a drop. Each one runs only when no other document operation runs, holds the workspace's
 // operation flag for its whole run, and ends in at most one notification.
 import { forgetRecentFile, recordRecentFile, type AppState } from "../appState/appState";
-import { documentStore } from "../documentStore";
 import { isDroppableDocument } from "../paths/documentPaths";
 import {
   createUntitledDocument,
@@ -21,7 +20,7 @@ export const UNSUPPORTED_DROP_MESSAGE = "Only Markdown (.md, .markdown) and text
 
 /** Brings the canonical Markdown up to date, when there is an editor and a document to read. */
 export async function reconcile(context: FlowContext): Promise<void> {
-  if (!documentStore.getState().hasActiveDocument) return;
+  if (!context.store.getState().hasActiveDocument) return;
   const html = context.getEditorHtml();
   if (html === null) return;
   await context.reconcileCanonicalFromEditorHtml(html);
@@ -36,9 +35,9 @@ export async function handleNew(context: FlowContext): Promise<void> {
   if (!context.beginNewTab()) return;
   try {
     await reconcile(context);
-    if (documentStore.getState().isDirty && !(await context.confirmDiscardChanges())) return;
+    if (context.store.getState().isDirty && !(await context.confirmDiscardChanges())) return;
     // Until the file browser offers a destination folder, New always starts an untitled document.
-    context.setEditorHtml(createUntitledDocument());
+    context.setEditorHtml(createUntitledDocument(context));
   } catch (failure) {
     context.notify.error({ title: "New document failed", message: messageOrHostText(failure, UNKNOWN_ERROR) });
   } finally {
@@ -49,7 +48,7 @@ export async function handleNew(context: FlowContext): Promise<void> {
 export async function handleOpen(context: FlowContext): Promise<void> {
   if (!context.beginNewTab()) return;
   try {
-    const result = await openDocumentWithDialog(context.confirmDiscardChanges);
+    const result = await openDocumentWithDialog(context, context.confirmDiscardChanges);
     if (result.kind !== "opened") return;
     showOpened(context, result.html, result.path);
   } catch (failure) {
@@ -63,7 +62,7 @@ export async function handleOpenRecent(context: FlowContext, path: string): Prom
   if (context.activateOpenPath(path)) return;
   if (!context.beginNewTab()) return;
   try {
-    const result = await openDocumentPath(path, context.confirmDiscardChanges);
+    const result = await openDocumentPath(context, path, context.confirmDiscardChanges);
     if (result.kind === "error") {
       context.notify.error({ title: "Open recent failed", message: result.message });
       context.onStateChanged(forgetRecentFile(path));
@@ -89,7 +88,7 @@ const SAVE_AS_REPORT: SaveReport = { success: "Saved as", failure: "Save As fail
 async function saveAndReport(context: FlowContext, save: typeof saveDocument, report: SaveReport): Promise<void> {
   try {
     await reconcile(context);
-    const result = await save(context.isPathOpen);
+    const result = await save(context, context.isPathOpen);
     if (result.kind !== "saved") return;
     context.onStateChanged(recordRecentFile(result.path));
     context.notify.success(
@@ -114,7 +113,7 @@ async function runSave(
   save: typeof saveDocument,
   report: SaveReport,
 ): Promise<void> {
-  if (flag.isSet() || !documentStore.getState().hasActiveDocument) return;
+  if (flag.isSet() || !context.store.getState().hasActiveDocument) return;
   flag.set();
   try {
     await saveAndReport(context, save, report);
@@ -136,7 +135,7 @@ export async function handleReload(context: FlowContext, flag: DocumentOperation
   flag.set();
   try {
     await reconcile(context);
-    const result = await reloadDocument(context.confirmDiscardChanges);
+    const result = await reloadDocument(context, context.confirmDiscardChanges);
     if (result.kind === "error") {
       context.notify.error({ title: "Reload failed", message: result.message });
     } else if (result.kind === "reloaded") {
@@ -161,7 +160,7 @@ export async function handleDroppedPaths(context: FlowContext, paths: readonly s
   if (context.activateOpenPath(path)) return;
   if (!context.beginNewTab()) return;
   try {
-    const result = await openDocumentPath(path, context.confirmDiscardChanges);
+    const result = await openDocumentPath(context, path, context.confirmDiscardChanges);
     if (result.kind === "error") {
       context.notify.error({ title: "Open failed", message: result.message });
     } else if (result.kind === "opened") {
@@ -193,7 +192,7 @@ export async function runStartup(
   if (argument !== undefined && context.beginNewTab()) {
     let opened = false;
     try {
-      const result = await openDocumentPath(argument);
+      const result = await openDocumentPath(context, argument);
       if (result.kind === "error") {
         context.notify.error({ title: "Could not open file", message: result.message });
       } else if (result.kind === "opened") {
@@ -212,7 +211,7 @@ export async function runStartup(
   if (!appState.settings.reopenLastFileOnStartup || lastPath === null) return;
   if (!context.beginNewTab()) return;
   try {
-    const result = await openDocumentPath(lastPath);
+    const result = await openDocumentPath(context, lastPath);
     if (result.kind === "opened") {
       showOpened(context, result.html, result.path);
     } else if (result.kind === "error") {

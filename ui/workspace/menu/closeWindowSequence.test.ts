@@ -1,8 +1,6 @@
 // The window close over all tabs, with the real tabs, flows, editor and store.
 import { afterEach, describe, expect, it } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
 import type { CloseRequestEvent } from "../../host/window";
-import { documentStore } from "../documentStore";
 import { handleNew, saveWithNotifications } from "../flows/userFlows";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
 import { tabWorkspace, type TabWorkspace } from "../tabs/tabWorkspaceFixture";
@@ -10,13 +8,12 @@ import { CLOSE_FAILED_TITLE, createCloseRequestHandler } from "./closeWindowSequ
 import { askAboutUnsavedWork } from "./unsavedWorkQuestion";
 
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };
-const store = () => documentStore.getState();
+const store = () => current!.store.getState();
 
 let current: TabWorkspace | null = null;
 afterEach(() => {
   current?.stopFollowing();
   current = null;
-  setBridgeTransport(null);
 });
 
 function closeRequest(): CloseRequestEvent {

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef } from "react";
-import { onMenuActivated, setApplicationMenu } from "../../host/menu";
 import { buildApplicationMenu, menuActionFor, type MenuAction, type MenuInputs } from "./applicationMenu";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { createMenuInstaller } from "./menuInstaller";
 
 /**
@@ -8,7 +8,8 @@ import { createMenuInstaller } from "./menuInstaller";
  * The handler and the recent files are read when an item is activated, so they are always current.
  */
 export function useApplicationMenu(inputs: MenuInputs, runAction: (action: MenuAction) => void): void {
-  const install = useMemo(() => createMenuInstaller(setApplicationMenu), []);
+  const { host } = useWorkspaceServices();
+  const install = useMemo(() => createMenuInstaller(host.setApplicationMenu), [host]);
   const latest = useRef({ inputs, runAction });
   latest.current = { inputs, runAction };
 
@@ -47,7 +48,7 @@ export function useApplicationMenu(inputs: MenuInputs, runAction: (action: MenuA
   useEffect(() => {
     let stop: () => void = () => undefined;
     try {
-      stop = onMenuActivated((id) => {
+      stop = host.onMenuActivated((id) => {
         const action = menuActionFor(id, latest.current.inputs.recentFiles);
         if (action) latest.current.runAction(action);
       });
@@ -55,5 +56,5 @@ export function useApplicationMenu(inputs: MenuInputs, runAction: (action: MenuA
       // Without menu events the page's own shortcuts still serve.
     }
     return () => stop();
-  }, []);
+  }, [host]);
 }

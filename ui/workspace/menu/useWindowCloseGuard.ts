@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
-import { destroyWindow, onWindowCloseRequested } from "../../host/window";
 import type { DocumentOperationFlag } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { createCloseRequestHandler } from "./closeWindowSequence";
 
 export const CLOSE_HANDLER_FAILED_TITLE = "Could not register window close handler";
@@ -18,6 +18,7 @@ export interface WindowCloseGuardOptions {
  * as the workspace exists, and lets the window go only after the unsaved-work question.
  */
 export function useWindowCloseGuard(options: WindowCloseGuardOptions): void {
+  const { host } = useWorkspaceServices();
   const latest = useRef(options);
   latest.current = options;
   useEffect(() => {
@@ -27,12 +28,12 @@ export function useWindowCloseGuard(options: WindowCloseGuardOptions): void {
       isReleased: () => released,
       closeDialogs: () => latest.current.closeDialogs(),
       askAboutUnsavedWork: () => latest.current.askAboutUnsavedWork(),
-      destroyWindow,
+      destroyWindow: host.destroyWindow,
       notifyError: (request) => latest.current.notify.error(request),
     });
     let stop: () => void = () => undefined;
     try {
-      stop = onWindowCloseRequested(handler);
+      stop = host.onWindowCloseRequested(handler);
     } catch (failure) {
       latest.current.notify.error({
         title: CLOSE_HANDLER_FAILED_TITLE,
@@ -43,5 +44,5 @@ export function useWindowCloseGuard(options: WindowCloseGuardOptions): void {
       released = true;
       stop();
     };
-  }, []);
+  }, [host]);
 }

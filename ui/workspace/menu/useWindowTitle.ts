@@ -1,11 +1,12 @@
 import { useEffect } from "react";
-import { setWindowTitle } from "../../host/window";
 import { useDocumentStore } from "../documentStore";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { windowTitle } from "./windowTitle";
 
 /** Keeps the window title in step with the active document. */
 export function useWindowTitle(): void {
-  const title = useDocumentStore((state) =>
+  const { store, host } = useWorkspaceServices();
+  const title = useDocumentStore(store, (state) =>
     windowTitle({
       hasActiveDocument: state.hasActiveDocument,
       currentFilePath: state.currentFilePath,
@@ -13,8 +14,8 @@ export function useWindowTitle(): void {
     }),
   );
   useEffect(() => {
-    setWindowTitle(title).catch(() => {
+    host.setWindowTitle(title).catch(() => {
       // The title is a courtesy; the document is still shown in the tab and status bar.
     });
-  }, [title]);
+  }, [host, title]);
 }

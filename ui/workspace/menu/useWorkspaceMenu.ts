@@ -1,7 +1,6 @@
 // The menu bar, the window title, the close guard and the workspace's keys, wired to the
 // controller's handlers.
 import { useRef } from "react";
-import { documentStore } from "../documentStore";
 import type { DocumentOperationFlag } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
 import type { MenuAction, MenuInputs } from "./applicationMenu";
@@ -144,6 +143,3 @@ export function useWorkspaceMenu(options: WorkspaceMenuOptions): void {
     },
   );
 }
-
-/** Whether the store has unsaved work in the active document (for the close question). */
-export const isStoreModified = () => documentStore.getState().isDirty;

@@ -1,4 +1,5 @@
 // Prompts are modal and shown one at a time; requests made meanwhile wait in arrival order.
+import { createListenerSet } from "../../common/listenerSet";
 import type { ConfirmRequest, InputRequest } from "./promptTypes";
 
 export type PromptEntry =
@@ -36,19 +37,14 @@ export interface PromptQueue {
 export function createPromptQueue(): PromptQueue {
   let state: PromptQueueState = { active: null, waiting: [] };
   let nextId = 1;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
   const publish = (next: PromptQueueState) => {
     state = next;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
   return {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     enqueue(prompt) {
       const entry = { ...prompt, id: nextId++ } as PromptEntry;
       publish(state.active ? { ...state, waiting: [...state.waiting, entry] } : { ...state, active: entry });

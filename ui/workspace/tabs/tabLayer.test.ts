@@ -1,11 +1,10 @@
 // The tabs with the real editor, store, conversion and source editor and the real flows.
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
-import { documentStore, INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
+import { INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
 import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
 import { tabWorkspace, type TabWorkspace } from "./tabWorkspaceFixture";
 
-const store = () => documentStore.getState();
+const store = () => current!.store.getState();
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };
 
 async function threeTabs(options: Parameters<typeof tabWorkspace>[0] = {}): Promise<TabWorkspace> {
@@ -20,7 +19,6 @@ let current: TabWorkspace | null = null;
 afterEach(() => {
   current?.stopFollowing();
   current = null;
-  setBridgeTransport(null);
 });
 
 describe("filing documents into tabs", () => {
@@ -165,7 +163,7 @@ describe("closing a tab", () => {
     ws.source.setMode(true);
     await ws.tabs.closeTab(ws.idOf("a.md"));
     expect(ws.strip()).toEqual([]);
-    expect(readDocumentFields()).toEqual(INITIAL_DOCUMENT_FIELDS);
+    expect(readDocumentFields(ws.store)).toEqual(INITIAL_DOCUMENT_FIELDS);
     expect(ws.source.getState()).toMatchObject({ mode: false, text: "" });
     expect(ws.editor.getHTML()).toBe("<p></p>");
   });

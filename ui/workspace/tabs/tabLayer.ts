@@ -3,9 +3,10 @@
 // editor's whole state with its undo history, the source editor's state, the scroll offsets) and
 // writes it back into the live objects when it becomes active.
 import type { EditorState } from "@tiptap/pm/state";
+import { createListenerSet } from "../../common/listenerSet";
 import type { SourceSnapshot } from "../../editor/source/sourceState";
 import { baseName } from "../paths/documentPaths";
-import { documentStore, readDocumentFields, type DocumentFields } from "../documentStore";
+import { readDocumentFields, type DocumentFields, type DocumentStore } from "../documentStore";
 import type { DocumentOperationFlag } from "../flows/flowTypes";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
 import {
@@ -60,6 +61,8 @@ export interface ScrollPort {
 
 export interface TabLayerDependencies {
   editor: TabEditorPort;
+  /** The one document store the snapshots are taken from and written back to. */
+  store: DocumentStore;
   source: TabSourcePort;
   scroll: ScrollPort;
   flag: DocumentOperationFlag;
@@ -127,13 +130,13 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   let intent: TabIntent = null;
   // Set while snapshots are written back: the store then changes without the user editing.
   let swapping = false;
-  const listeners = new Set<() => void>();
+  const listeners = createListenerSet();
 
   const publish = (next: Partial<TabLayerState>) => {
     const merged = { ...state, ...next };
     if (merged.tabs === state.tabs && merged.documentSwitching === state.documentSwitching) return;
     state = merged;
-    for (const listener of [...listeners]) listener();
+    listeners.notify();
   };
 
   const setSwitching = (switching: boolean) => {
@@ -143,7 +146,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   };
 
   const liveSnapshot = (offsets: ScrollOffsets = deps.scroll.read()): TabSnapshot => ({
-    document: readDocumentFields(),
+    document: readDocumentFields(deps.store),
     editorState: deps.editor.captureState(),
     source: deps.source.capture(),
     ...offsets,
@@ -167,7 +170,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     deps.editor.invalidateConversions();
     swapping = true;
     try {
-      documentStore.setState(snapshot.document);
+      deps.store.setState(snapshot.document);
       deps.source.restore(snapshot.source);
       if (snapshot.editorState) deps.editor.restoreState(snapshot.editorState);
     } finally {
@@ -199,7 +202,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
 
   // The document just put into the editor goes into a tab.
   function fileDocument(): void {
-    const path = documentStore.getState().currentFilePath;
+    const path = deps.store.getState().currentFilePath;
     const existing = intent === "new" && path !== null ? state.tabs.find((tab) => holdsPath(tab, path)) : undefined;
     if (existing) {
       // The file is open already: its tab, with its own content and edits, wins over what was read.
@@ -237,7 +240,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     return index;
   }
 
-  const isStoreModified = () => documentStore.getState().isDirty;
+  const isStoreModified = () => deps.store.getState().isDirty;
 
   const returnTo = (remembered: string | null, current: string) => {
     if (remembered !== null && remembered !== current && snapshots.has(remembered)) activate(remembered, true);
@@ -245,12 +248,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
 
   const layer: TabLayer = {
     getState: () => state,
-    subscribe(listener) {
-      listeners.add(listener);
-      return () => {
-        listeners.delete(listener);
-      };
-    },
+    subscribe: listeners.subscribe,
     getEditorHtml: () => deps.editor.getEditorHtml(),
     setEditorHtml(html) {
       deps.editor.loadEditorHtml(html);
@@ -338,7 +336,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
         deps.source.setMode(false);
         deps.editor.loadEditorHtml(deps.createUntitledDocument());
         // The empty text is the untitled document's own baseline, so it stays Saved.
-        deps.source.reset(documentStore.getState().activeDocument.rawLoadedContent);
+        deps.source.reset(deps.store.getState().activeDocument.rawLoadedContent);
         fileDocument();
       });
     },
@@ -370,7 +368,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
         if (!wasActive) return;
         leaveRemovedActiveTab(index, () => {
           deps.editor.invalidateConversions();
-          documentStore.reset();
+          deps.store.reset();
           deps.source.setMode(false);
           deps.source.reset("");
           deps.editor.loadEditorHtml("<p></p>");
@@ -384,7 +382,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
       if (target !== null) activate(target, false);
     },
     followStore() {
-      return documentStore.subscribe((next, previous) => {
+      return deps.store.subscribe((next, previous) => {
         if (activeId === null || intent !== null || swapping) return;
         if (
           next.isDirty === previous.isDirty &&

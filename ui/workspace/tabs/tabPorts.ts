@@ -1,30 +1,25 @@
 // The live objects the tabs swap in and out: the page's one formatted editor and the scroll
 // container of the editor area.
-import { EMPTY_EDITOR_HTML, invalidateConversions } from "../../editor/conversion";
-import {
-  advanceDocumentSwitchCounter,
-  createVelluxEditor,
-  getEditorHtml,
-  runProgrammaticLoad,
-  setDocumentSwitching,
-  setEditorHtml,
-} from "../../editor/editorSession";
+import { EMPTY_EDITOR_HTML } from "../../editor/conversion";
+import type { EditorSession } from "../../editor/editorSession";
 import type { ScrollPort, TabEditorPort } from "./tabLayer";
 
-export function editorTabPort(): TabEditorPort {
+/** The session's formatted editor, as the tabs swap documents in and out of it. */
+export function editorTabPort(session: EditorSession): TabEditorPort {
+  const { editor } = session;
   return {
-    getEditorHtml,
-    loadEditorHtml: (html) => setEditorHtml(html || EMPTY_EDITOR_HTML),
-    captureState: () => createVelluxEditor().state,
-    restoreState: (state) => runProgrammaticLoad(() => createVelluxEditor().view.updateState(state)),
+    getEditorHtml: session.getEditorHtml,
+    loadEditorHtml: (html) => session.setEditorHtml(html || EMPTY_EDITOR_HTML),
+    captureState: () => editor.state,
+    restoreState: (state) => session.runProgrammaticLoad(() => editor.view.updateState(state)),
     // Focused at once (not on the next frame), so that whoever activated the tab can still move
     // the focus elsewhere, as the tab strip's arrow keys do.
-    focus: () => createVelluxEditor().view.focus(),
-    setDocumentSwitching,
+    focus: () => editor.view.focus(),
+    setDocumentSwitching: session.setDocumentSwitching,
     advanceDocumentSwitchCounter: () => {
-      advanceDocumentSwitchCounter();
+      session.advanceDocumentSwitchCounter();
     },
-    invalidateConversions,
+    invalidateConversions: session.conversions.invalidateConversions,
   };
 }
 

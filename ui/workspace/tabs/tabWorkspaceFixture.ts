@@ -1,18 +1,14 @@
 // Test fixture: the tab layer with the real editor, store, conversion and source editor, the
 // document flows against an in-memory host, and scripted answers to the save question.
 import { expect, vi } from "vitest";
-import { invalidateConversions, setConversionRunner } from "../../editor/conversion";
 import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
-import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../../editor/editorSession";
 import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
-import { createSourceStore } from "../../editor/source/sourceStore";
-import { setBridgeTransport } from "../../host/bridge";
 import { TestHost, type TestHostOptions } from "../../host/testHost";
 import { buildFlowContext } from "../controller/flowContext";
-import { documentStore } from "../documentStore";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { handleOpen, saveWithNotifications } from "../flows/userFlows";
+import { createWorkspaceServices, documentFlowServices } from "../services/workspaceServices";
 import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
 import { createTabLayer, type ScrollOffsets } from "./tabLayer";
 import { editorTabPort } from "./tabPorts";
@@ -26,7 +22,6 @@ function stubLayout() {
   Range.prototype.getBoundingClientRect = () => new DOMRect(0, 0, 0, 0);
   Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
   document.elementFromPoint = () => null;
-  setConversionRunner(createInProcessRunner());
 }
 
 export interface FixtureOptions extends TestHostOptions {
@@ -37,16 +32,13 @@ export interface FixtureOptions extends TestHostOptions {
 export function tabWorkspace(options: FixtureOptions = {}) {
   stubLayout();
   const host = new TestHost(options);
-  setBridgeTransport(host);
+  const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
+  const { store, session } = services;
   localStorage.clear();
-  invalidateConversions();
-  documentStore.reset();
-  const editor = createVelluxEditor();
-  if (!editor.view.dom.isConnected) document.body.append(editor.view.dom);
-  const source = createSourceStore();
-  configureEditorSession({ isSourceMode: () => source.getState().mode, resetSourceText: (text) => source.reset(text) });
-  source.setMode(false);
-  setEditorHtml("<p></p>");
+  const { editor, source } = session;
+  // The editor of the workspace made before goes: one editor in the page, as in the app.
+  document.querySelectorAll(".ProseMirror").forEach((element) => element.remove());
+  document.body.append(editor.view.dom);
 
   const notes: (NotificationRequest & { kind: NotificationKind })[] = [];
   const record = (kind: NotificationKind) => (request: NotificationRequest) => void notes.push({ kind, ...request });
@@ -64,7 +56,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   let scrollReads = 0;
 
   const requestSaveChanges = (): Promise<SaveChangesChoice> => {
-    questions.push({ activePath: documentStore.getState().currentFilePath });
+    questions.push({ activePath: store.getState().currentFilePath });
     const scripted = saveChoices.shift();
     if (scripted) return Promise.resolve(scripted);
     return new Promise((resolve) => {
@@ -74,7 +66,8 @@ export function tabWorkspace(options: FixtureOptions = {}) {
 
   const flag = createDocumentOperationFlag();
   const tabs = createTabLayer({
-    editor: editorTabPort(),
+    editor: editorTabPort(session),
+    store,
     source,
     scroll: {
       read: () => {
@@ -89,20 +82,19 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     confirmDiscard: async () => false,
     requestSaveChanges,
     saveWithNotifications: () => saveWithNotifications(context),
-    createUntitledDocument,
+    createUntitledDocument: () => createUntitledDocument(documentFlowServices(services)),
     newTabId: (() => {
       let next = 0;
       return () => `tab-${++next}`;
     })(),
   });
   const stopFollowing = tabs.followStore();
-  const context = {
-    ...buildFlowContext(tabs, notify, () => undefined),
-    reconcileCanonicalFromEditorHtml: sourceAwareReconcile(() => source.getState().mode),
-  };
+  const context = buildFlowContext(services, tabs, notify, () => undefined, sourceAwareReconcile(session));
 
   return {
     host,
+    services,
+    store,
     editor,
     source,
     flag,
@@ -131,7 +123,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     },
     async type(text: string) {
       editor.chain().focus("end").insertContent(text).run();
-      await vi.waitFor(() => expect(documentStore.getState().currentCanonicalMarkdown).toContain(text));
+      await vi.waitFor(() => expect(store.getState().currentCanonicalMarkdown).toContain(text));
     },
     idOf(name: string) {
       const tab = tabs.getState().tabs.find((entry) => entry.name === name);

@@ -1,14 +1,14 @@
 // The workspace's tabs and source editor for the controller: one source editor, one tab layer over
 // the page's one formatted editor, and the switch between formatted editing and Markdown source.
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
-import { configureEditorSession } from "../../editor/editorSession";
 import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
 import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
-import { createSourceStore } from "../../editor/source/sourceStore";
 import { useSourceState } from "../../editor/source/useSourceState";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { DISCARD_CHANGES_PROMPT, type DocumentOperationFlag } from "../flows/flowTypes";
 import type { AppUx } from "../prompts/promptTypes";
+import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
+import { documentFlowServices } from "../services/workspaceServices";
 import { createTabLayer } from "./tabLayer";
 import { editorScrollPort, editorTabPort } from "./tabPorts";
 
@@ -27,38 +27,35 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
   const latest = useRef(options);
   latest.current = options;
   const { flag, ux } = options;
-
-  const source = useMemo(() => {
-    const store = createSourceStore();
-    // Every document load asks whether source mode is on and, when it is, resets the source text.
-    configureEditorSession({ isSourceMode: () => store.getState().mode, resetSourceText: (text) => store.reset(text) });
-    return store;
-  }, []);
+  const services = useWorkspaceServices();
+  const { session } = services;
+  const { source } = session;
 
   const tabs = useMemo(
     () =>
       createTabLayer({
-        editor: editorTabPort(),
+        editor: editorTabPort(session),
+        store: services.store,
         source,
         scroll: editorScrollPort(),
         flag,
         confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
         requestSaveChanges: () => ux.requestSaveChanges(),
         saveWithNotifications: () => latest.current.saveWithNotifications(),
-        createUntitledDocument,
+        createUntitledDocument: () => createUntitledDocument(documentFlowServices(services)),
         onActivated: () => latest.current.onActivated?.(),
       }),
-    [flag, ux, source],
+    [services, session, flag, ux, source],
   );
   useEffect(() => tabs.followStore(), [tabs]);
 
   const modeSwitch = useMemo(
-    () => createModeSwitch({ source, flag, isModalDialogOpen, notifyError: (request) => ux.notify.error(request) }),
-    [source, flag, ux],
+    () => createModeSwitch({ session, flag, isModalDialogOpen, notifyError: (request) => ux.notify.error(request) }),
+    [session, flag, ux],
   );
 
   // The flows' reconcile: in source mode the store already holds the source text's Markdown.
-  const reconcile = useMemo(() => sourceAwareReconcile(() => source.getState().mode), [source]);
+  const reconcile = useMemo(() => sourceAwareReconcile(session), [session]);
 
   const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
   const sourceState = useSourceState(source);

@@ -1,12 +1,14 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
-import { blockHtml, normalizeThroughSchema } from "../../schema/editorSchema";
+import { createEditorCodec } from "../../schema/editorSchema";
 import { conversionUnits } from "../blockMarkdown";
 import { htmlToRawMarkdown } from "../htmlToMarkdown";
 import { collectedMarkdown } from "../markdownCorpus";
 import { markdownToHtml } from "../markdownToHtml";
 import { fastBlockMarkdown } from "./fastBlockMarkdown";
+
+const { blockHtml, normalizeThroughSchema } = createEditorCodec();
 
 // Units written directly must read exactly as the full pipeline writes them. The units come from
 // real editor content: Markdown opened through the editor schema.

@@ -1,0 +1,31 @@
+// How a request to the text pipelines is answered: the same code answers in the worker and, where
+// there is no worker, in the page.
+import type { createBlockMirror } from "./blockMarkdown";
+import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
+import { htmlToMarkdown } from "./htmlToMarkdown";
+import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
+
+/**
+ * Answers one request; the block mirror is the runner's copy of the document. A request for HTML in
+ * parts sends all but the last part through `sendPart` before the answer is returned.
+ */
+export function answerConversionRequest(
+  request: ConversionRequest,
+  mirror: ReturnType<typeof createBlockMirror>,
+  sendPart: (reply: ConversionReply) => void = () => {},
+): ConversionReply {
+  try {
+    let result: string;
+    if (request.op === "blocksToMarkdown") result = mirror.apply(request.patch);
+    else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
+    else if (request.inParts)
+      result = markdownToHtmlInParts(request.text, (html) =>
+        sendPart({ id: request.id, ok: true, result: html, part: true }),
+      );
+    else result = markdownToHtml(request.text);
+    return { id: request.id, ok: true, result };
+  } catch (error) {
+    if (request.op === "blocksToMarkdown") mirror.clear();
+    return { id: request.id, ok: false, message: error instanceof Error ? error.message : String(error) };
+  }
+}

@@ -1,0 +1,246 @@
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import type { EditorDocumentPort } from "../editorDocumentPort";
+import { createEditorCodec, type EditorCodec } from "../schema/editorSchema";
+import { createParsedDocCache, type ParsedDocCache } from "../schema/parsedDocCache";
+import type { BlockPatch } from "./blockMarkdown";
+import type { ConversionRunner } from "./conversionProtocol";
+import { createDefaultRunner } from "./conversionRunner";
+import { createDerivationQueue } from "./derivationQueue";
+import { warmUpTexts } from "./warmUp";
+
+/** The editor HTML of an empty document. */
+export const EMPTY_EDITOR_HTML = "<p></p>";
+/** The canonical Markdown of an empty document. */
+export const EMPTY_CANONICAL_MARKDOWN = "\n";
+
+/** What opening Markdown gives the editor. */
+export interface EditorConversion {
+  /** Editor HTML, already normalised through the editor schema. */
+  editorContent: string;
+  /** The canonical Markdown of exactly that content. */
+  canonicalMarkdown: string;
+}
+
+interface SourceSwitchRecord {
+  generation: number;
+  html: string;
+  markdown: string;
+}
+
+/** What the conversions are made with. */
+export interface ConversionPorts {
+  /** The document store the derived Markdown and the source text's Markdown go to. */
+  store: EditorDocumentPort;
+  /** Where the pipelines run; the page's worker (or the page itself without workers) when not given. */
+  runner?: ConversionRunner;
+  /** The codec of the live editor's schema; one of its own when not given. */
+  codec?: EditorCodec;
+  /** Where an opened document's parse waits for the editor to load it. */
+  parsedDocs?: ParsedDocCache;
+  /** The formatted editor's current document, when there is an editor. */
+  readEditorDoc?: () => ProseMirrorNode | null;
+}
+
+/** The Markdown conversions of one editor session, and the state that keeps their results in order. */
+export interface Conversions {
+  /**
+   * Starts the conversion worker ahead of the first file, so opening does not wait for it to load, and
+   * once the page is idle reads a warm-up text into the editor's blocks, so the page's part of the
+   * first opening is compiled too. Nothing of it is kept.
+   */
+  prepareConversions(): void;
+  /**
+   * Opens Markdown: its HTML is read into the editor's blocks part by part while the runner is still
+   * writing the rest, and the document's first Markdown also leaves the runner ready for the first edit.
+   */
+  markdownToEditor(markdown: string): Promise<EditorConversion>;
+  /** The canonical Markdown of editor HTML. */
+  editorToMarkdown(editorHtml: string): Promise<string>;
+  /** The source-text rule: unchanged source keeps the text as loaded (and Saved), anything else is Modified. */
+  applySourceMarkdown(text: string): void;
+  /** Leaving source mode: while the editor still holds this HTML, its Markdown is this source text. */
+  rememberSourceSwitch(editorHtml: string, sourceText: string): void;
+  /** Tab activation, new tab registered, last tab closed: results asked for before are dropped. */
+  invalidateConversions(): void;
+  /** Called by the load flows and New right before they record the new document in the store. */
+  advanceConversionGeneration(): void;
+  /**
+   * Keeps the store's canonical Markdown current for the formatted editor's content. Returns the
+   * Markdown it computed; writes it to the store only when no newer request, source write or document
+   * change came in meanwhile.
+   */
+  reconcileCanonicalFromEditorHtml(editorHtml: string): Promise<string>;
+  /** The editor's update handler: the same as `reconcileCanonicalFromEditorHtml` for its document. */
+  reconcileCanonicalFromEditorDoc(doc: ProseMirrorNode): Promise<string>;
+  /** For tests and benchmarks: the counters and the source-switch record. */
+  conversionCacheState(): {
+    conversionGeneration: number;
+    requestCounter: number;
+    sourceSwitch: SourceSwitchRecord | null;
+    queuedDerivations: number;
+  };
+}
+
+type DerivationInput = { doc: ProseMirrorNode } | { html: string };
+
+/** The conversions of one editor session. */
+export function createConversions({
+  store,
+  runner = createDefaultRunner(),
+  codec = createEditorCodec(),
+  parsedDocs = createParsedDocCache(),
+  readEditorDoc = () => null,
+}: ConversionPorts): Conversions {
+  const { blockHtml, editorDocHasHtml, editorDocOf, parseEditorBlocks, serializeEditorDoc } = codec;
+
+  // The conversion cache: the generation moves when the document in the editor is replaced, the
+  // request counter on every request or source write; a result is written only while both still have
+  // the values they had when it was asked for.
+  let conversionGeneration = 0;
+  let requestCounter = 0;
+  let sourceSwitch: SourceSwitchRecord | null = null;
+  let documentsOpened = 0;
+
+  // The runner keeps a copy of the edited document as a list of block HTML strings; `mirroredDoc` is
+  // the document that copy was last made from, so the next request sends only the blocks that differ.
+  let mirroredDoc: ProseMirrorNode | null = null;
+
+  function patchFor(doc: ProseMirrorNode): BlockPatch {
+    const before = mirroredDoc;
+    mirroredDoc = doc;
+    if (!before) {
+      const insert: string[] = new Array(doc.childCount);
+      for (let i = 0; i < doc.childCount; i += 1) insert[i] = blockHtml(doc.child(i));
+      return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert };
+    }
+    // Unchanged blocks are the same objects in both documents.
+    let start = 0;
+    const shorter = Math.min(before.childCount, doc.childCount);
+    while (start < shorter && before.child(start) === doc.child(start)) start += 1;
+    let endBefore = before.childCount;
+    let endDoc = doc.childCount;
+    while (endBefore > start && endDoc > start && before.child(endBefore - 1) === doc.child(endDoc - 1)) {
+      endBefore -= 1;
+      endDoc -= 1;
+    }
+    const insert: string[] = [];
+    for (let i = start; i < endDoc; i += 1) insert.push(blockHtml(doc.child(i)));
+    return { reset: false, baseCount: before.childCount, start, deleteCount: endBefore - start, insert };
+  }
+
+  async function deriveFromDoc(doc: ProseMirrorNode): Promise<string> {
+    const patch = patchFor(doc);
+    try {
+      return await runner.blocksToMarkdown(patch);
+    } catch (error) {
+      // The runner's copy is in doubt (a replaced worker starts without one): send the whole document.
+      mirroredDoc = null;
+      if (patch.reset) throw error;
+      return runner.blocksToMarkdown(patchFor(doc));
+    }
+  }
+
+  const derivations = createDerivationQueue<DerivationInput>((input) =>
+    "doc" in input ? deriveFromDoc(input.doc) : runner.htmlToMarkdown(input.html),
+  );
+
+  function applySourceMarkdown(text: string): void {
+    requestCounter += 1;
+    const raw = store.getState().activeDocument.rawLoadedContent;
+    if (text === raw.replace(/\r\n?/g, "\n")) {
+      store.setState({ currentCanonicalMarkdown: raw, isDirty: false });
+    } else {
+      store.setState({ currentCanonicalMarkdown: text, isDirty: true });
+    }
+  }
+
+  /** `isEditorHtml` tells whether the content being reconciled has the given editor HTML. */
+  async function reconcile(input: DerivationInput, isEditorHtml: (html: string) => boolean): Promise<string> {
+    const record = sourceSwitch;
+    if (record && record.generation === conversionGeneration && isEditorHtml(record.html)) {
+      applySourceMarkdown(record.markdown);
+      return record.markdown;
+    }
+    const generation = conversionGeneration;
+    requestCounter += 1;
+    const request = requestCounter;
+    const markdown = await derivations.request(input);
+    if (generation === conversionGeneration && request === requestCounter) {
+      store.getState().reconcileCurrentCanonicalMarkdown(markdown);
+    }
+    return markdown;
+  }
+
+  return {
+    prepareConversions() {
+      if (!runner.prepare) return;
+      runner.prepare();
+      // After the worker's own warm-up, which a request would cut short.
+      setTimeout(() => {
+        // A document opened meanwhile has done the warming, and must not wait behind it.
+        if (documentsOpened > 0) return;
+        const [text] = warmUpTexts(1, 12);
+        runner
+          .markdownToHtml(text)
+          .then((html) => {
+            for (const block of parseEditorBlocks(html)) blockHtml(block);
+          })
+          .catch(() => {});
+      }, 2000);
+    },
+
+    async markdownToEditor(markdown) {
+      documentsOpened += 1;
+      const blocks: ProseMirrorNode[] = [];
+      const readPart = (html: string) => {
+        for (const block of parseEditorBlocks(html)) {
+          // Written now, while the runner works on the next part; kept with the block.
+          blockHtml(block);
+          blocks.push(block);
+        }
+      };
+      readPart(await runner.markdownToHtml(markdown, readPart));
+      const doc = editorDocOf(blocks);
+      mirroredDoc = null;
+      const canonicalMarkdown = deriveFromDoc(doc);
+      const editorContent = serializeEditorDoc(doc);
+      parsedDocs.remember(editorContent, doc);
+      return { editorContent, canonicalMarkdown: await canonicalMarkdown };
+    },
+
+    editorToMarkdown: (editorHtml) => runner.htmlToMarkdown(editorHtml),
+
+    applySourceMarkdown,
+
+    rememberSourceSwitch(editorHtml, sourceText) {
+      requestCounter += 1;
+      sourceSwitch = { generation: conversionGeneration, html: editorHtml, markdown: sourceText };
+    },
+
+    invalidateConversions() {
+      conversionGeneration += 1;
+      requestCounter += 1;
+      sourceSwitch = null;
+    },
+
+    advanceConversionGeneration() {
+      conversionGeneration += 1;
+    },
+
+    reconcileCanonicalFromEditorHtml(editorHtml) {
+      // The editor's own content is converted from its blocks, which is much cheaper to keep current.
+      const doc = readEditorDoc();
+      if (doc && editorDocHasHtml(doc, editorHtml)) return reconcile({ doc }, (html) => html === editorHtml);
+      return reconcile({ html: editorHtml }, (html) => html === editorHtml);
+    },
+
+    reconcileCanonicalFromEditorDoc: (doc) => reconcile({ doc }, (html) => editorDocHasHtml(doc, html)),
+
+    conversionCacheState: () => ({
+      conversionGeneration,
+      requestCounter,
+      sourceSwitch,
+      queuedDerivations: derivations.depth,
+    }),
+  };
+}
