@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { invalidateConversions } from "../../editor/conversion";
 import { createVelluxEditor, getEditorHtml, setDocumentSwitching, setEditorHtml } from "../../editor/editorSession";
 import { setBridgeTransport } from "../../host/bridge";
-import { TestHost, type TestHostOptions } from "../../host/testHost";
+import { TestHost, type TestHostOptions } from "../../testing/testHost";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState, type AppState } from "../appState/appState";
 import { buildFlowContext } from "../controller/flowContext";
 import { createSingleDocumentTabs } from "../controller/singleDocumentTabs";

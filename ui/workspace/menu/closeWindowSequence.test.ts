@@ -5,7 +5,7 @@ import type { CloseRequestEvent } from "../../host/window";
 import { documentStore } from "../documentStore";
 import { handleNew, saveWithNotifications } from "../flows/userFlows";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
-import { tabWorkspace, type TabWorkspace } from "../tabs/tabWorkspaceFixture";
+import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { CLOSE_FAILED_TITLE, createCloseRequestHandler } from "./closeWindowSequence";
 import { askAboutUnsavedWork } from "./unsavedWorkQuestion";
 

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { setBridgeTransport } from "../../host/bridge";
 import { documentStore, INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
 import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
-import { tabWorkspace, type TabWorkspace } from "./tabWorkspaceFixture";
+import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 
 const store = () => documentStore.getState();
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };

@@ -1,21 +1,21 @@
 // Test fixture: the tab layer with the real editor, store, conversion and source editor, the
 // document flows against an in-memory host, and scripted answers to the save question.
 import { expect, vi } from "vitest";
-import { invalidateConversions, setConversionRunner } from "../../editor/conversion";
-import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
-import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../../editor/editorSession";
-import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
-import { createSourceStore } from "../../editor/source/sourceStore";
-import { setBridgeTransport } from "../../host/bridge";
-import { TestHost, type TestHostOptions } from "../../host/testHost";
-import { buildFlowContext } from "../controller/flowContext";
-import { documentStore } from "../documentStore";
-import { createUntitledDocument } from "../flows/documentFlows";
-import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
-import { handleOpen, saveWithNotifications } from "../flows/userFlows";
-import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
-import { createTabLayer, type ScrollOffsets } from "./tabLayer";
-import { editorTabPort } from "./tabPorts";
+import { invalidateConversions, setConversionRunner } from "../editor/conversion";
+import { createInProcessRunner } from "../editor/conversion/conversionRunner";
+import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../editor/editorSession";
+import { sourceAwareReconcile } from "../editor/source/sourceAwareReconcile";
+import { createSourceStore } from "../editor/source/sourceStore";
+import { setBridgeTransport } from "../host/bridge";
+import { TestHost, type TestHostOptions } from "./testHost";
+import { buildFlowContext } from "../workspace/controller/flowContext";
+import { documentStore } from "../workspace/documentStore";
+import { createUntitledDocument } from "../workspace/flows/documentFlows";
+import { createDocumentOperationFlag } from "../workspace/flows/documentOperationFlag";
+import { handleOpen, saveWithNotifications } from "../workspace/flows/userFlows";
+import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../workspace/prompts/promptTypes";
+import { createTabLayer, type ScrollOffsets } from "../workspace/tabs/tabLayer";
+import { editorTabPort } from "../workspace/tabs/tabPorts";
 
 let layoutStubbed = false;
 function stubLayout() {

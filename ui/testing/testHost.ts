@@ -2,7 +2,7 @@
 // answers the host's commands from a small file system (files with bytes and modification times,
 // folders), answers the native dialogs from a script, can fail or hold any command, and emits host
 // events (drag-and-drop, close requests, menu activations) to the page's listeners.
-import type { ArgumentRecord, BridgeTransport } from "./bridge";
+import type { ArgumentRecord, BridgeTransport } from "../host/bridge";
 
 export interface TestHostCall {
   readonly command: string;
