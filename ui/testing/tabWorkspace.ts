@@ -1,6 +1,7 @@
 // Test fixture: the tab layer with the real editor, store, conversion and source editor, the
-// document flows against an in-memory host, and scripted answers to the save question.
-import { expect, vi } from "vitest";
+// document flows against an in-memory host, and scripted answers to the questions the flows ask.
+// It takes itself down when the test that made it finishes.
+import { expect, onTestFinished, vi } from "vitest";
 import { invalidateConversions, setConversionRunner } from "../editor/conversion";
 import { createInProcessRunner } from "../editor/conversion/conversionRunner";
 import { configureEditorSession, createVelluxEditor, setEditorHtml } from "../editor/editorSession";
@@ -8,12 +9,19 @@ import { sourceAwareReconcile } from "../editor/source/sourceAwareReconcile";
 import { createSourceStore } from "../editor/source/sourceStore";
 import { setBridgeTransport } from "../host/bridge";
 import { TestHost, type TestHostOptions } from "./testHost";
+import { APP_STATE_KEY, loadAppState, type AppState } from "../workspace/appState/appState";
 import { buildFlowContext } from "../workspace/controller/flowContext";
 import { documentStore } from "../workspace/documentStore";
 import { createUntitledDocument } from "../workspace/flows/documentFlows";
 import { createDocumentOperationFlag } from "../workspace/flows/documentOperationFlag";
+import { DISCARD_CHANGES_PROMPT } from "../workspace/flows/flowTypes";
 import { handleOpen, saveWithNotifications } from "../workspace/flows/userFlows";
-import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../workspace/prompts/promptTypes";
+import type {
+  ConfirmRequest,
+  NotificationKind,
+  NotificationRequest,
+  SaveChangesChoice,
+} from "../workspace/prompts/promptTypes";
 import { createTabLayer, type ScrollOffsets } from "../workspace/tabs/tabLayer";
 import { editorTabPort } from "../workspace/tabs/tabPorts";
 
@@ -32,6 +40,10 @@ function stubLayout() {
 export interface FixtureOptions extends TestHostOptions {
   /** Answers to the Save / Discard / Cancel question, in order; a question without one waits. */
   saveChoices?: SaveChangesChoice[];
+  /** Answers to the discard question, in order; a question without one keeps editing. */
+  discardAnswers?: boolean[];
+  /** The application state in local storage when the workspace starts. */
+  storedState?: unknown;
 }
 
 export function tabWorkspace(options: FixtureOptions = {}) {
@@ -39,6 +51,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   const host = new TestHost(options);
   setBridgeTransport(host);
   localStorage.clear();
+  if (options.storedState !== undefined) localStorage.setItem(APP_STATE_KEY, JSON.stringify(options.storedState));
   invalidateConversions();
   documentStore.reset();
   const editor = createVelluxEditor();
@@ -57,7 +70,10 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     error: record("error"),
   };
   const saveChoices = [...(options.saveChoices ?? [])];
+  const discardAnswers = [...(options.discardAnswers ?? [])];
   const questions: { activePath: string | null }[] = [];
+  const discardQuestions: ConfirmRequest[] = [];
+  let appState: AppState = loadAppState();
   // A question without a scripted answer stays open until the test answers it.
   let pendingAnswer: ((choice: SaveChangesChoice) => void) | null = null;
   let scroll: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
@@ -86,7 +102,10 @@ export function tabWorkspace(options: FixtureOptions = {}) {
       },
     },
     flag,
-    confirmDiscard: async () => false,
+    confirmDiscard: async () => {
+      discardQuestions.push(DISCARD_CHANGES_PROMPT);
+      return discardAnswers.shift() ?? false;
+    },
     requestSaveChanges,
     saveWithNotifications: () => saveWithNotifications(context),
     createUntitledDocument,
@@ -96,10 +115,18 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     })(),
   });
   const stopFollowing = tabs.followStore();
-  const context = {
-    ...buildFlowContext(tabs, notify, () => undefined),
-    reconcileCanonicalFromEditorHtml: sourceAwareReconcile(() => source.getState().mode),
-  };
+  onTestFinished(() => {
+    stopFollowing();
+    setBridgeTransport(null);
+  });
+  const context = buildFlowContext(
+    tabs,
+    notify,
+    (next) => {
+      appState = next;
+    },
+    sourceAwareReconcile(() => source.getState().mode),
+  );
 
   return {
     host,
@@ -109,9 +136,13 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     tabs,
     context,
     notes,
+    /** The Save / Discard / Cancel questions asked, with the document shown while each was open. */
     questions,
+    /** The discard questions asked. */
+    discardQuestions,
     requestSaveChanges,
-    stopFollowing,
+    /** The application state the flows last handed to the workspace. */
+    appState: () => appState,
     setScroll: (next: ScrollOffsets) => {
       scroll = next;
     },
@@ -125,13 +156,20 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     },
     /** The tab list as short records: name, Modified mark, active mark. */
     strip: () => tabs.getState().tabs.map((tab) => `${tab.name}${tab.dirty ? "*" : ""}${tab.active ? "!" : ""}`),
+    /** Opens a file through the Open dialog. */
     async open(path: string) {
       host.answerOpenDialog(path);
       await handleOpen(context);
     },
+    /** Types at the end of the formatted editor and waits for the Markdown of this edit. */
     async type(text: string) {
+      const before = documentStore.getState().currentCanonicalMarkdown;
       editor.chain().focus("end").insertContent(text).run();
-      await vi.waitFor(() => expect(documentStore.getState().currentCanonicalMarkdown).toContain(text));
+      // Text the document may already have held does not count: the Markdown must have changed.
+      await vi.waitFor(() => {
+        expect(documentStore.getState().currentCanonicalMarkdown).not.toBe(before);
+        expect(documentStore.getState().currentCanonicalMarkdown).toContain(text);
+      });
     },
     idOf(name: string) {
       const tab = tabs.getState().tabs.find((entry) => entry.name === name);

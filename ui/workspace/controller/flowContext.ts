@@ -3,7 +3,7 @@ import { reconcileCanonicalFromEditorHtml } from "../../editor/conversion";
 import type { AppState } from "../appState/appState";
 import type { FlowContext } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
-import type { TabLayer } from "./singleDocumentTabs";
+import type { TabLayer } from "../tabs/tabLayer";
 
 export function buildFlowContext(
   tabs: TabLayer,

@@ -1,23 +1,15 @@
 // The window close over all tabs, with the real tabs, flows, editor and store.
-import { afterEach, describe, expect, it } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
+import { describe, expect, it } from "vitest";
 import type { CloseRequestEvent } from "../../host/window";
 import { documentStore } from "../documentStore";
 import { handleNew, saveWithNotifications } from "../flows/userFlows";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
-import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
+import { tabWorkspace } from "../../testing/tabWorkspace";
 import { CLOSE_FAILED_TITLE, createCloseRequestHandler } from "./closeWindowSequence";
 import { askAboutUnsavedWork } from "./unsavedWorkQuestion";
 
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };
 const store = () => documentStore.getState();
-
-let current: TabWorkspace | null = null;
-afterEach(() => {
-  current?.stopFollowing();
-  current = null;
-  setBridgeTransport(null);
-});
 
 function closeRequest(): CloseRequestEvent {
   let prevented = false;
@@ -36,7 +28,7 @@ async function windowWithModifiedTabs(
   saveChoices: SaveChangesChoice[],
   destroy: () => Promise<unknown> = async () => undefined,
 ) {
-  const ws = (current = tabWorkspace({ files, saveChoices }));
+  const ws = tabWorkspace({ files, saveChoices });
   await ws.open("/d/a.md");
   await ws.type("!");
   await ws.open("/d/b.md");
@@ -103,7 +95,7 @@ describe("closing the window", () => {
   });
 
   it("Save on an untitled tab shows the save dialog; cancelling it keeps the window open", async () => {
-    const ws = (current = tabWorkspace({ files, saveChoices: ["save"] }));
+    const ws = tabWorkspace({ files, saveChoices: ["save"] });
     await handleNew(ws.context);
     await ws.type("draft");
     const open = await askAboutUnsavedWork({

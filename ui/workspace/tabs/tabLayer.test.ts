@@ -1,6 +1,5 @@
 // The tabs with the real editor, store, conversion and source editor and the real flows.
-import { afterEach, describe, expect, it, vi } from "vitest";
-import { setBridgeTransport } from "../../host/bridge";
+import { describe, expect, it, vi } from "vitest";
 import { documentStore, INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
 import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
@@ -16,23 +15,16 @@ async function threeTabs(options: Parameters<typeof tabWorkspace>[0] = {}): Prom
   return ws;
 }
 
-let current: TabWorkspace | null = null;
-afterEach(() => {
-  current?.stopFollowing();
-  current = null;
-  setBridgeTransport(null);
-});
-
 describe("filing documents into tabs", () => {
   it("gives every opened document a new tab at the right end, active", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md!"]);
     expect(ws.tabs.getState().documentSwitching).toBe(false);
     expect(ws.flag.isSet()).toBe(false);
   });
 
   it("shows the existing tab with its unsaved edits when an open file is opened again, also the active one", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("edited");
     ws.tabs.activateTab(ws.idOf("c.md"));
@@ -46,7 +38,7 @@ describe("filing documents into tabs", () => {
   });
 
   it("reads the scroll offsets of the tab it leaves, not of the document just loaded", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     ws.setScroll({ scrollTop: 120, scrollLeft: 3 });
     const reads = ws.scrollReads();
@@ -57,7 +49,7 @@ describe("filing documents into tabs", () => {
   });
 
   it("Open Recent of an open file only activates its tab", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     const reads = ws.host.callsOf("read_text_file").length;
     await handleOpenRecent(ws.context, "/d/b.md");
     expect(ws.strip()).toEqual(["a.md", "b.md!", "c.md"]);
@@ -65,7 +57,7 @@ describe("filing documents into tabs", () => {
   });
 
   it("opening a file while in source mode opens the new tab in source mode at the start of its text", async () => {
-    const ws = (current = tabWorkspace({ files: { ...files, "/d/long.md": "# Long\r\n\r\ntext\r\n" } }));
+    const ws = tabWorkspace({ files: { ...files, "/d/long.md": "# Long\r\n\r\ntext\r\n" } });
     await ws.open("/d/a.md");
     ws.source.reset("a\n");
     ws.source.setMode(true);
@@ -87,7 +79,7 @@ describe("filing documents into tabs", () => {
 describe("saving from source mode", () => {
   it("writes an unedited CRLF file back byte for byte, and edited text exactly as typed", async () => {
     const crlf = "# T\r\n\r\n* one\r\n* two\r\n";
-    const ws = (current = tabWorkspace({ files: { "/d/crlf.md": crlf } }));
+    const ws = tabWorkspace({ files: { "/d/crlf.md": crlf } });
     await ws.open("/d/crlf.md");
     ws.source.reset(crlf);
     ws.source.setMode(true);
@@ -102,7 +94,7 @@ describe("saving from source mode", () => {
 
 describe("activation", () => {
   it("keeps each tab's source text, caret, scroll, both source stacks and the editor's undo history", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     await ws.type("1");
     await ws.type("2");
@@ -132,20 +124,19 @@ describe("activation", () => {
   });
 
   it("cycles with wrap-around both ways, and does nothing with a single tab", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.cycleTabs(1);
     expect(ws.strip()).toEqual(["a.md!", "b.md", "c.md"]);
     ws.tabs.cycleTabs(-1);
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md!"]);
     const single = tabWorkspace({ files });
-    current = single;
     await single.open("/d/a.md");
     single.tabs.cycleTabs(1);
     expect(single.strip()).toEqual(["a.md!"]);
   });
 
   it("clicking a tab or cycling while a save runs has no effect", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.flag.set();
     ws.tabs.activateTab(ws.idOf("a.md"));
     ws.tabs.cycleTabs(1);
@@ -155,7 +146,7 @@ describe("activation", () => {
 
 describe("closing a tab", () => {
   it("hands over to the tab at the closed one's place, then the last, then the start state", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.activateTab(ws.idOf("b.md"));
     await ws.tabs.closeTab(ws.idOf("b.md"));
     expect(ws.strip()).toEqual(["a.md", "c.md!"]);
@@ -171,7 +162,7 @@ describe("closing a tab", () => {
   });
 
   it("Cancel changes nothing; Discard closes without writing", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["cancel", "discard"] }));
+    const ws = await threeTabs({ saveChoices: ["cancel", "discard"] });
     await ws.type("!");
     await ws.tabs.closeTab(ws.idOf("c.md"));
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md*!"]);
@@ -182,7 +173,7 @@ describe("closing a tab", () => {
   });
 
   it("Save on an inactive tab saves it there and returns to the tab that was active", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["save"] }));
+    const ws = await threeTabs({ saveChoices: ["save"] });
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("!");
     ws.tabs.activateTab(ws.idOf("c.md"));
@@ -195,7 +186,7 @@ describe("closing a tab", () => {
   });
 
   it("a cancelled save dialog keeps the untitled tab open and the other tab active", async () => {
-    const ws = (current = tabWorkspace({ files, saveChoices: ["save"] }));
+    const ws = tabWorkspace({ files, saveChoices: ["save"] });
     await handleNew(ws.context);
     await ws.type("draft");
     await ws.open("/d/a.md");
@@ -207,7 +198,7 @@ describe("closing a tab", () => {
   });
 
   it("holds the document operation flag while the question is open, so New cannot slip in", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     await ws.type("!");
     const closing = ws.tabs.closeTab(ws.idOf("c.md"));
     await vi.waitFor(() => expect(ws.questions).toHaveLength(1));
@@ -224,7 +215,7 @@ describe("closing a tab", () => {
 
 describe("files renamed or deleted", () => {
   it("a rename updates an inactive tab's entry at once and its store fields on activation", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.onPathChanged("/d/a.md", "/d/renamed.md");
     expect(ws.tabs.getState().tabs[0]).toMatchObject({ path: "/d/renamed.md", name: "renamed.md" });
     ws.tabs.activateTab(ws.idOf("renamed.md"));
@@ -237,7 +228,7 @@ describe("files renamed or deleted", () => {
   });
 
   it("deleting the file of the only tab leaves exactly one new untitled tab, Saved, in formatted mode", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     ws.source.setMode(true);
     ws.tabs.onDeletedPath("/d/a.md");
@@ -247,7 +238,7 @@ describe("files renamed or deleted", () => {
   });
 
   it("asks before the file of a Modified tab is deleted, and Cancel keeps everything", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["cancel", "discard"] }));
+    const ws = await threeTabs({ saveChoices: ["cancel", "discard"] });
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("!");
     ws.tabs.activateTab(ws.idOf("c.md"));
