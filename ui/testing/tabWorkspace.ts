@@ -22,8 +22,9 @@ import type {
   NotificationRequest,
   SaveChangesChoice,
 } from "../workspace/prompts/promptTypes";
-import { createTabLayer, type ScrollOffsets } from "../workspace/tabs/tabLayer";
-import { editorTabPort } from "../workspace/tabs/tabPorts";
+import type { ScrollOffsets } from "../workspace/tabs/tabDependencies";
+import { createTabLayer } from "../workspace/tabs/tabLayer";
+import { documentTabPort, editorTabPort } from "../workspace/tabs/tabPorts";
 
 let layoutStubbed = false;
 function stubLayout() {
@@ -101,6 +102,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
         scroll = { scrollTop: offsets.scrollTop, scrollLeft: offsets.scrollLeft };
       },
     },
+    document: documentTabPort(documentStore),
     flag,
     confirmDiscard: async () => {
       discardQuestions.push(DISCARD_CHANGES_PROMPT);

@@ -41,6 +41,7 @@ import { canRedoSource, canUndoSource, type SourceState } from "../../editor/sou
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { isStoreModified, useWorkspaceMenu } from "../menu/useWorkspaceMenu";
 import type { TabEntry } from "../tabs/tabList";
+import { documentTabPort } from "../tabs/tabPorts";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
 
 export type ActiveDialog = "settings" | "help" | "about" | null;
@@ -109,7 +110,9 @@ export function useWorkspaceController(): WorkspaceController {
   // The flow context and the tab layer refer to each other (closing a document runs the Save
   // flow); the context is read through a ref so both can be built once.
   const contextRef = useRef<FlowContext | null>(null);
+  const documentPort = useMemo(() => documentTabPort(documentStore), []);
   const { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile } = useWorkspaceTabs({
+    document: documentPort,
     flag,
     ux,
     saveWithNotifications: () => saveWithNotifications(contextRef.current!),

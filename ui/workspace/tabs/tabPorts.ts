@@ -1,5 +1,5 @@
-// The live objects the tabs swap in and out: the page's one formatted editor and the scroll
-// container of the editor area.
+// The live objects the tabs swap in and out: the page's one formatted editor, the document store
+// and the scroll container of the editor area.
 import { EMPTY_EDITOR_HTML, invalidateConversions } from "../../editor/conversion";
 import {
   advanceDocumentSwitchCounter,
@@ -9,8 +9,10 @@ import {
   setDocumentSwitching,
   setEditorHtml,
 } from "../../editor/editorSession";
-import type { ScrollPort, TabEditorPort } from "./tabLayer";
+import type { DocumentFields, documentStore } from "../documentStore";
+import type { ScrollPort, TabDocumentPort, TabEditorPort } from "./tabDependencies";
 
+/** The tabs' hold on the page's one formatted editor. */
 export function editorTabPort(): TabEditorPort {
   return {
     getEditorHtml,
@@ -31,6 +33,7 @@ export function editorTabPort(): TabEditorPort {
 // The start screen shares the container class but has nothing to scroll.
 const SCROLL_CONTAINER = ".editor-wrapper:not(.empty-state-shell)";
 
+/** The tabs' hold on the editor area's scroll offsets. */
 export function editorScrollPort(root: ParentNode = document): ScrollPort {
   return {
     read() {
@@ -49,5 +52,23 @@ export function editorScrollPort(root: ParentNode = document): ScrollPort {
       // area appears); the offsets are applied again once it is.
       if (typeof requestAnimationFrame === "function") requestAnimationFrame(apply);
     },
+  };
+}
+
+/** The parts of the document store the tabs use. */
+export type TabDocumentStore = Pick<typeof documentStore, "getState" | "setState" | "subscribe" | "reset">;
+
+const documentFieldsOf = (state: DocumentFields): DocumentFields => {
+  const { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument } = state;
+  return { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument };
+};
+
+/** The tabs' hold on the document store: the shown document's six fields. */
+export function documentTabPort(store: TabDocumentStore): TabDocumentPort {
+  return {
+    read: () => documentFieldsOf(store.getState()),
+    write: (fields) => store.setState(fields),
+    reset: () => store.reset(),
+    subscribe: (listener) => store.subscribe((next, previous) => listener(next, previous)),
   };
 }

@@ -9,10 +9,14 @@ import { useSourceState } from "../../editor/source/useSourceState";
 import { createUntitledDocument } from "../flows/documentFlows";
 import { DISCARD_CHANGES_PROMPT, type DocumentOperationFlag } from "../flows/flowTypes";
 import type { AppUx } from "../prompts/promptTypes";
+import type { TabDocumentPort } from "./tabDependencies";
 import { createTabLayer } from "./tabLayer";
 import { editorScrollPort, editorTabPort } from "./tabPorts";
 
+/** What the workspace's tabs are made with. */
 export interface WorkspaceTabsOptions {
+  /** The document store, as the tabs use it. */
+  document: TabDocumentPort;
   flag: DocumentOperationFlag;
   ux: AppUx;
   /** The Save flow's steps with its notifications, for a caller that holds the operation flag. */
@@ -23,10 +27,11 @@ export interface WorkspaceTabsOptions {
 
 const isModalDialogOpen = () => document.querySelector("dialog[open]") !== null;
 
+/** The tab layer, the source editor and the mode switch, made once for the workspace. */
 export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
   const latest = useRef(options);
   latest.current = options;
-  const { flag, ux } = options;
+  const { document: documentPort, flag, ux } = options;
 
   const source = useMemo(() => {
     const store = createSourceStore();
@@ -41,6 +46,7 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
         editor: editorTabPort(),
         source,
         scroll: editorScrollPort(),
+        document: documentPort,
         flag,
         confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
         requestSaveChanges: () => ux.requestSaveChanges(),
@@ -48,7 +54,7 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
         createUntitledDocument,
         onActivated: () => latest.current.onActivated?.(),
       }),
-    [flag, ux, source],
+    [documentPort, flag, ux, source],
   );
   useEffect(() => tabs.followStore(), [tabs]);
 
