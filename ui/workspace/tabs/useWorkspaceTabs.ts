@@ -68,6 +68,5 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
 
   const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
   const sourceState = useSourceState(source);
-  const switchingMode = useSyncExternalStore(modeSwitch.subscribe, modeSwitch.isRunning, modeSwitch.isRunning);
-  return { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile };
+  return { source, sourceState, tabs, tabState, modeSwitch, reconcile };
 }
