@@ -3,7 +3,7 @@ import { TextSelection } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createInProcessRunner } from "./conversion/conversionRunner";
-import { createTestSession, type DocumentFixture } from "./editorDocumentFixture";
+import { createTestSession, type DocumentFixture } from "../testing/editorDocument";
 import type { EditorSession } from "./editorSession";
 
 let editor: Editor;

@@ -6,48 +6,25 @@ import { StartScreen } from "./layout/StartScreen";
 import { WorkspaceLayout } from "./layout/WorkspaceLayout";
 import { useAppliedTheme } from "./layout/useAppliedTheme";
 
+/** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const controller = useWorkspaceController();
-  const { appearanceSettings: settings } = controller;
-  useAppliedTheme(settings.theme);
-  const editorArea = controller.hasActiveDocument ? (
+  const { appearance, isDragOver, openDocument, startScreen, tabStrip } = useWorkspaceController();
+  useAppliedTheme(appearance.theme);
+  const editorArea = openDocument ? (
     <EditorArea
-      editor={controller.editor}
-      source={
-        controller.source.mode ? (
-          <SourceEditor
-            text={controller.source.text}
-            documentRevision={controller.source.documentRevision}
-            cursor={controller.source.cursor}
-            scrollTop={controller.source.scrollTop}
-            readOnly={controller.documentSwitching}
-            onChange={controller.changeSource}
-            onReportCursor={controller.reportSourceCursor}
-          />
-        ) : undefined
-      }
+      editor={openDocument.editor}
+      source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
     />
   ) : (
-    <StartScreen
-      recentFiles={controller.recentFiles}
-      onNew={() => void controller.handleNew()}
-      onOpen={() => void controller.handleOpen()}
-      onOpenRecent={(path) => void controller.handleOpenRecent(path)}
-    />
+    <StartScreen {...startScreen} />
   );
   return (
     <WorkspaceLayout
       editorArea={editorArea}
-      editorFontFamily={settings.editorFontFamily}
-      codeFontFamily={settings.codeFontFamily}
-      isDragOver={controller.isDragOver}
-      tabStrip={
-        <TabStrip
-          tabs={controller.tabs}
-          onActivate={controller.activateTab}
-          onClose={(id) => void controller.closeTab(id)}
-        />
-      }
+      editorFontFamily={appearance.editorFontFamily}
+      codeFontFamily={appearance.codeFontFamily}
+      isDragOver={isDragOver}
+      tabStrip={<TabStrip {...tabStrip} />}
     />
   );
 }

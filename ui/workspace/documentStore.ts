@@ -275,7 +275,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
 }
 
 /** The six document fields of the store's current state, as a tab snapshot keeps them. */
-export function readDocumentFields(store: DocumentStore): DocumentFields {
+export function readDocumentFields(store: Pick<DocumentStore, "getState">): DocumentFields {
   const { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument } =
     store.getState();
   return { activeDocument, currentCanonicalMarkdown, isDirty, currentFilePath, isUntitled, hasActiveDocument };

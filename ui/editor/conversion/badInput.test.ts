@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createTestConversions } from "../editorDocumentFixture";
+import { createTestConversions } from "../../testing/editorDocument";
 
 const { markdownToEditor } = createTestConversions();
 

@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import { createEditorCodec } from "../schema/editorSchema";
 import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { createTestConversions } from "../editorDocumentFixture";
+import { createTestConversions } from "../../testing/editorDocument";
 
 const { parseEditorHtml, serializeEditorDoc, blockHtml } = createEditorCodec();
 const { markdownToEditor } = createTestConversions();

@@ -1,6 +1,6 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { createTestConversions } from "../editorDocumentFixture";
+import { createTestConversions } from "../../testing/editorDocument";
 import { collectedMarkdown } from "./markdownCorpus";
 
 const { markdownToEditor } = createTestConversions();

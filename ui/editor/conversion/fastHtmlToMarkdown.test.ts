@@ -13,7 +13,7 @@ import { conversionUnits, createBlockMirror } from "./blockMarkdown";
 import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
 import { emptyTaskItems } from "./emptyTaskItems";
 import { finishCanonicalMarkdown, htmlToMarkdown, markdownWriting } from "./htmlToMarkdown";
-import { createTestConversions } from "../editorDocumentFixture";
+import { createTestConversions } from "../../testing/editorDocument";
 
 const { blockHtml, parseEditorHtml } = createEditorCodec();
 const { markdownToEditor } = createTestConversions();

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
 import { createEditorCodec } from "../schema/editorSchema";
 import { htmlToMarkdown } from "./htmlToMarkdown";
-import { createTestConversions } from "../editorDocumentFixture";
+import { createTestConversions } from "../../testing/editorDocument";
 import { collectedMarkdown } from "./markdownCorpus";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { createDocumentFixture, type DocumentFixture } from "../editorDocumentFixture";
+import { createDocumentFixture, type DocumentFixture } from "../../testing/editorDocument";
 import type { ConversionRunner } from "./conversionProtocol";
 import { createConversions, type Conversions } from "./conversions";
 

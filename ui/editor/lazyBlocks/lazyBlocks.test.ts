@@ -1,7 +1,7 @@
 import type { Editor } from "@tiptap/react";
 import { TextSelection } from "@tiptap/pm/state";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createTestSession } from "../editorDocumentFixture";
+import { createTestSession } from "../../testing/editorDocument";
 import type { EditorSession } from "../editorSession";
 import { createBlockMeasurements } from "./blockHeights";
 import { createBlockPositions } from "./blockPositions";

@@ -3,7 +3,7 @@ import type { Editor } from "@tiptap/react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ConversionRunner } from "../conversion/conversionProtocol";
 import { createInProcessRunner } from "../conversion/conversionRunner";
-import { createTestSession, type DocumentFixture } from "../editorDocumentFixture";
+import { createTestSession, type DocumentFixture } from "../../testing/editorDocument";
 import type { EditorSession } from "../editorSession";
 import { createModeSwitch, MODE_SWITCH_FAILED_TITLE, type OperationFlag } from "./sourceModeSwitch";
 import type { SourceStore } from "./sourceStore";

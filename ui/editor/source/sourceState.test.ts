@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { createConversions } from "../conversion/conversions";
-import { createDocumentFixture, type DocumentFixture } from "../editorDocumentFixture";
+import { createDocumentFixture, type DocumentFixture } from "../../testing/editorDocument";
 import {
   canRedoSource,
   canUndoSource,

@@ -3,7 +3,7 @@ import type { AppState } from "../appState/appState";
 import type { FlowContext } from "../flows/flowTypes";
 import type { Notify } from "../prompts/promptTypes";
 import { documentFlowServices, type WorkspaceServices } from "../services/workspaceServices";
-import type { TabLayer } from "./singleDocumentTabs";
+import type { TabLayer } from "../tabs/tabLayer";
 
 /** The flow context over the workspace's live objects and its tab layer. */
 export function buildFlowContext(

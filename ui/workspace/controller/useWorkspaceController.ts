@@ -5,14 +5,7 @@ import type { Editor } from "@tiptap/react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useVelluxEditor } from "../../editor/useVelluxEditor";
 import type { DragDropEvent } from "../../host/window";
-import {
-  loadAppState,
-  withUiState,
-  saveAppState,
-  writeSettings,
-  type AppSettings,
-  type AppState,
-} from "../appState/appState";
+import { loadAppState, withUiState, saveAppState, type AppSettings, type AppState } from "../appState/appState";
 import { useDocumentStore } from "../documentStore";
 import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
 import { createExternalChangeCheck } from "../flows/externalChangeCheck";
@@ -30,74 +23,38 @@ import {
 } from "../flows/userFlows";
 import { useAppUx } from "../prompts/AppUxProvider";
 import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
-import {
-  INITIAL_BROWSER_PANEL,
-  toggleBrowserPanel,
-  type BrowserPanelState,
-  type VersionedFolder,
-} from "./browserPanelState";
+import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
-import { canRedoSource, canUndoSource, type SourceState } from "../../editor/source/sourceState";
+import type { SourceEditorProps } from "../../editor/source/SourceEditor";
+import type { ActiveDialog } from "../menu/applicationMenu";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { useWorkspaceMenu } from "../menu/useWorkspaceMenu";
-import type { TabEntry } from "../tabs/tabList";
+import type { StartScreenProps } from "../layout/StartScreen";
+import type { TabStripProps } from "../tabs/TabStrip";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
 
-/** The dialog the workspace shows, if any. */
-export type ActiveDialog = "settings" | "help" | "about" | null;
-
-/** The workspace's state and handlers, for the layout and the parts. */
-export interface WorkspaceController {
+/** The open document's editors, as the editor area shows them. */
+export interface OpenDocumentView {
   editor: Editor;
-  hasActiveDocument: boolean;
-  documentSwitching: boolean;
-  /** The active tab's id, or "none": per-document state resets when it changes. */
-  documentKey: string;
-  tabs: readonly TabEntry[];
-  activateTab(id: string): void;
-  /** The Markdown source editor's state and operations (the toolbar's undo and redo in source mode). */
-  source: SourceState;
-  sourceMode: boolean;
-  sourceCanUndo: boolean;
-  sourceCanRedo: boolean;
-  changeSource(text: string): void;
-  reportSourceCursor(cursor: number, scrollTop: number): void;
-  undoSource(): void;
-  redoSource(): void;
-  toggleSource(): Promise<void>;
-  switchingMode: boolean;
-  closeTab(id: string): Promise<void>;
-  recentFiles: readonly string[];
-  appearanceSettings: AppSettings;
-  applySettings(changes: Partial<AppSettings>): boolean;
-  isOutlineVisible: boolean;
-  outlineSidebarWidth: number;
-  handleToggleOutline(): void;
-  handleOutlineWidthChange(width: number): void;
-  isDragOver: boolean;
-  activeDialog: ActiveDialog;
-  /** Opens Settings unless a modal dialog is already open in the page. */
-  showSettings(): void;
-  showHelp(): void;
-  showAbout(): void;
-  closeDialog(): void;
-  isBrowserVisible: boolean;
-  selectedBrowserFolder: string | null;
-  browserLocation: VersionedFolder | null;
-  folderRefresh: VersionedFolder | null;
-  handleSelectBrowserFolder(folder: string | null): void;
-  handleToggleBrowser(): void;
-  handleNew(): Promise<void>;
-  handleOpen(): Promise<void>;
-  handleOpenRecent(path: string): Promise<void>;
-  handleSave(): Promise<void>;
-  handleSaveAs(): Promise<void>;
-  handleReload(): Promise<void>;
-  /** The latest flow context, for the parts of the workspace that run flows of their own. */
-  flowContext: FlowContext;
+  /** The Markdown source text area's state and handlers; null in formatted editing. */
+  source: SourceEditorProps | null;
 }
 
-/** The workspace's one controller, over the services made at start-up. */
+/** What the workspace's parts receive, one record per part. */
+export interface WorkspaceController {
+  /** Theme and fonts. */
+  appearance: AppSettings;
+  isDragOver: boolean;
+  /** The open document's editors; null while no document is open and the start screen shows. */
+  openDocument: OpenDocumentView | null;
+  startScreen: StartScreenProps;
+  tabStrip: TabStripProps;
+}
+
+/**
+ * The workspace's state, flows, menu and window listeners for as long as the workspace exists,
+ * over the services made at start-up.
+ */
 export function useWorkspaceController(): WorkspaceController {
   const ux = useAppUx();
   const services = useWorkspaceServices();
@@ -105,6 +62,8 @@ export function useWorkspaceController(): WorkspaceController {
   const editor = useVelluxEditor(services.session);
   const [appState, setAppState] = useState<AppState>(() => loadAppState());
   const [isDragOver, setIsDragOver] = useState(false);
+  // No dialog is drawn yet (see the menu's commands below); the menu and the close guard already
+  // follow the open one.
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
   const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
   const hasActiveDocument = useDocumentStore(store, (state) => state.hasActiveDocument);
@@ -114,7 +73,7 @@ export function useWorkspaceController(): WorkspaceController {
   // The flow context and the tab layer refer to each other (closing a document runs the Save
   // flow); the context is read through a ref so both can be built once.
   const contextRef = useRef<FlowContext | null>(null);
-  const { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile } = useWorkspaceTabs({
+  const { source, sourceState, tabs, tabState, modeSwitch, reconcile } = useWorkspaceTabs({
     flag,
     ux,
     saveWithNotifications: () => saveWithNotifications(contextRef.current!),
@@ -187,19 +146,6 @@ export function useWorkspaceController(): WorkspaceController {
     setAppState(next);
   }, []);
 
-  const applySettings = useCallback((changes: Partial<AppSettings>) => {
-    const next = writeSettings(changes);
-    if (!next) return false;
-    setAppState(next);
-    setActiveDialog(null);
-    return true;
-  }, []);
-
-  const showSettings = useCallback(() => {
-    if (document.querySelector("dialog[open]")) return;
-    setActiveDialog("settings");
-  }, []);
-
   const activeTab = tabState.tabs.find((tab) => tab.active);
   const currentFilePath = useDocumentStore(store, (state) => state.currentFilePath);
   const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
@@ -254,41 +200,34 @@ export function useWorkspaceController(): WorkspaceController {
     },
   });
   return {
-    editor,
-    hasActiveDocument,
-    documentSwitching: tabState.documentSwitching,
-    documentKey: activeTab?.id ?? "none",
-    tabs: tabState.tabs,
-    activateTab: tabs.activateTab,
-    closeTab: tabs.closeTab,
-    source: sourceState,
-    sourceMode: sourceState.mode,
-    sourceCanUndo: canUndoSource(sourceState),
-    sourceCanRedo: canRedoSource(sourceState),
-    changeSource: source.change,
-    reportSourceCursor: source.reportCursor,
-    undoSource: source.undo,
-    redoSource: source.redo,
-    toggleSource: modeSwitch.toggle,
-    switchingMode,
-    recentFiles: appState.recentFiles,
-    appearanceSettings: appState.settings,
-    applySettings,
-    isOutlineVisible: appState.ui.isOutlineVisible,
-    outlineSidebarWidth: appState.ui.outlineSidebarWidth,
-    handleToggleOutline,
-    handleOutlineWidthChange: (width: number) => adopt(withUiState(appState, { outlineSidebarWidth: width })),
+    appearance: appState.settings,
     isDragOver,
-    activeDialog,
-    showSettings,
-    showHelp: () => setActiveDialog("help"),
-    showAbout: () => setActiveDialog("about"),
-    closeDialog: () => setActiveDialog(null),
-    ...browserPanel,
-    handleSelectBrowserFolder: (folder: string | null) =>
-      setBrowserPanel((state) => ({ ...state, selectedBrowserFolder: folder })),
-    handleToggleBrowser,
-    ...handlers,
-    flowContext: context,
+    openDocument: hasActiveDocument
+      ? {
+          editor,
+          source: sourceState.mode
+            ? {
+                text: sourceState.text,
+                documentRevision: sourceState.documentRevision,
+                cursor: sourceState.cursor,
+                scrollTop: sourceState.scrollTop,
+                readOnly: tabState.documentSwitching,
+                onChange: source.change,
+                onReportCursor: source.reportCursor,
+              }
+            : null,
+        }
+      : null,
+    startScreen: {
+      recentFiles: appState.recentFiles,
+      onNew: () => void handlers.handleNew(),
+      onOpen: () => void handlers.handleOpen(),
+      onOpenRecent: (path) => void handlers.handleOpenRecent(path),
+    },
+    tabStrip: {
+      tabs: tabState.tabs,
+      onActivate: tabs.activateTab,
+      onClose: (id) => void tabs.closeTab(id),
+    },
   };
 }

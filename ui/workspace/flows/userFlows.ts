@@ -16,6 +16,7 @@ import type { DocumentOperationFlag, FlowContext } from "./flowTypes";
 
 const UNKNOWN_ERROR = "Unknown error.";
 
+/** What a drop of a file that is not a document says. */
 export const UNSUPPORTED_DROP_MESSAGE = "Only Markdown (.md, .markdown) and text (.txt) files can be opened.";
 
 /** Brings the canonical Markdown up to date, when there is an editor and a document to read. */
@@ -31,49 +32,85 @@ function showOpened(context: FlowContext, html: string, path: string): void {
   context.onStateChanged(recordRecentFile(path));
 }
 
-export async function handleNew(context: FlowContext): Promise<void> {
+/** Tells the user about a failure, given the sentence to show. */
+type Report = (message: string) => void;
+
+const errorReport =
+  (context: FlowContext, title: string): Report =>
+  (message) =>
+    context.notify.error({ title, message });
+
+/**
+ * The shape of every flow that brings a document into a tab: it runs only when no other document
+ * operation runs, the tab is announced for its whole run, and a failure it throws is reported once.
+ */
+async function inNewTab(
+  context: FlowContext,
+  reportFailure: (failure: unknown) => void,
+  run: () => Promise<void>,
+): Promise<void> {
   if (!context.beginNewTab()) return;
   try {
-    await reconcile(context);
-    if (context.store.getState().isDirty && !(await context.confirmDiscardChanges())) return;
-    // Until the file browser offers a destination folder, New always starts an untitled document.
-    context.setEditorHtml(createUntitledDocument(context));
+    await run();
   } catch (failure) {
-    context.notify.error({ title: "New document failed", message: messageOrHostText(failure, UNKNOWN_ERROR) });
+    reportFailure(failure);
   } finally {
     context.finishNewTab();
   }
 }
 
-export async function handleOpen(context: FlowContext): Promise<void> {
-  if (!context.beginNewTab()) return;
-  try {
+const reportThrown =
+  (report: Report) =>
+  (failure: unknown): void =>
+    report(messageOf(failure, UNKNOWN_ERROR));
+
+/** Reads a path into the announced tab; a file it cannot read goes to `unreadable`. Answers whether it opened. */
+async function openPathInTab(
+  context: FlowContext,
+  path: string,
+  unreadable: Report,
+  confirmDiscardChanges?: FlowContext["confirmDiscardChanges"],
+): Promise<boolean> {
+  const result = await openDocumentPath(context, path, confirmDiscardChanges);
+  if (result.kind === "error") unreadable(result.message);
+  else if (result.kind === "opened") showOpened(context, result.html, result.path);
+  return result.kind === "opened";
+}
+
+/** New: an untitled document in a new tab. */
+export function handleNew(context: FlowContext): Promise<void> {
+  const report = errorReport(context, "New document failed");
+  return inNewTab(
+    context,
+    (failure) => report(messageOrHostText(failure, UNKNOWN_ERROR)),
+    async () => {
+      await reconcile(context);
+      if (context.store.getState().isDirty && !(await context.confirmDiscardChanges())) return;
+      // Until the file browser offers a destination folder, New always starts an untitled document.
+      context.setEditorHtml(createUntitledDocument(context));
+    },
+  );
+}
+
+/** Open: the file chosen in the open dialog, in a new tab. */
+export function handleOpen(context: FlowContext): Promise<void> {
+  return inNewTab(context, reportThrown(errorReport(context, "Open failed")), async () => {
     const result = await openDocumentWithDialog(context, context.confirmDiscardChanges);
-    if (result.kind !== "opened") return;
-    showOpened(context, result.html, result.path);
-  } catch (failure) {
-    context.notify.error({ title: "Open failed", message: messageOf(failure, UNKNOWN_ERROR) });
-  } finally {
-    context.finishNewTab();
-  }
+    if (result.kind === "opened") showOpened(context, result.html, result.path);
+  });
 }
 
+/** Open Recent: the tab already holding the path, else the file in a new tab; a file that is gone is forgotten. */
 export async function handleOpenRecent(context: FlowContext, path: string): Promise<void> {
   if (context.activateOpenPath(path)) return;
-  if (!context.beginNewTab()) return;
-  try {
-    const result = await openDocumentPath(context, path, context.confirmDiscardChanges);
-    if (result.kind === "error") {
-      context.notify.error({ title: "Open recent failed", message: result.message });
-      context.onStateChanged(forgetRecentFile(path));
-    } else if (result.kind === "opened") {
-      showOpened(context, result.html, result.path);
-    }
-  } catch (failure) {
-    context.notify.error({ title: "Open recent failed", message: messageOf(failure, UNKNOWN_ERROR) });
-  } finally {
-    context.finishNewTab();
-  }
+  const report = errorReport(context, "Open recent failed");
+  const forgetAndReport: Report = (message) => {
+    report(message);
+    context.onStateChanged(forgetRecentFile(path));
+  };
+  await inNewTab(context, reportThrown(report), async () => {
+    await openPathInTab(context, path, forgetAndReport, context.confirmDiscardChanges);
+  });
 }
 
 interface SaveReport {
@@ -107,46 +144,54 @@ export function saveWithNotifications(context: FlowContext): Promise<void> {
   return saveAndReport(context, saveDocument, SAVE_REPORT);
 }
 
-async function runSave(
+/** Runs a document operation that stays in the active tab, only when no other one runs. */
+async function holdingFlag(flag: DocumentOperationFlag, run: () => Promise<void>): Promise<void> {
+  if (flag.isSet()) return;
+  flag.set();
+  try {
+    await run();
+  } finally {
+    flag.clear();
+  }
+}
+
+function runSave(
   context: FlowContext,
   flag: DocumentOperationFlag,
   save: typeof saveDocument,
   report: SaveReport,
 ): Promise<void> {
-  if (flag.isSet() || !context.store.getState().hasActiveDocument) return;
-  flag.set();
-  try {
-    await saveAndReport(context, save, report);
-  } finally {
-    flag.clear();
-  }
+  if (!context.store.getState().hasActiveDocument) return Promise.resolve();
+  return holdingFlag(flag, () => saveAndReport(context, save, report));
 }
 
+/** Save: the active document to its own path, or to a chosen one when untitled. */
 export function handleSave(context: FlowContext, flag: DocumentOperationFlag): Promise<void> {
   return runSave(context, flag, saveDocument, SAVE_REPORT);
 }
 
+/** Save As: the active document to a chosen path. */
 export function handleSaveAs(context: FlowContext, flag: DocumentOperationFlag): Promise<void> {
   return runSave(context, flag, saveDocumentAs, SAVE_AS_REPORT);
 }
 
-export async function handleReload(context: FlowContext, flag: DocumentOperationFlag): Promise<void> {
-  if (flag.isSet()) return;
-  flag.set();
-  try {
-    await reconcile(context);
-    const result = await reloadDocument(context, context.confirmDiscardChanges);
-    if (result.kind === "error") {
-      context.notify.error({ title: "Reload failed", message: result.message });
-    } else if (result.kind === "reloaded") {
-      context.setEditorHtml(result.html);
-      context.notify.info({ title: "Reloaded from disk" });
+/** Reload: the active document read again from its file, after asking when edits would be lost. */
+export function handleReload(context: FlowContext, flag: DocumentOperationFlag): Promise<void> {
+  const report = errorReport(context, "Reload failed");
+  return holdingFlag(flag, async () => {
+    try {
+      await reconcile(context);
+      const result = await reloadDocument(context, context.confirmDiscardChanges);
+      if (result.kind === "error") {
+        report(result.message);
+      } else if (result.kind === "reloaded") {
+        context.setEditorHtml(result.html);
+        context.notify.info({ title: "Reloaded from disk" });
+      }
+    } catch (failure) {
+      reportThrown(report)(failure);
     }
-  } catch (failure) {
-    context.notify.error({ title: "Reload failed", message: messageOf(failure, UNKNOWN_ERROR) });
-  } finally {
-    flag.clear();
-  }
+  });
 }
 
 /** Opens the first of the dropped paths; the others are ignored. */
@@ -158,19 +203,9 @@ export async function handleDroppedPaths(context: FlowContext, paths: readonly s
     return;
   }
   if (context.activateOpenPath(path)) return;
-  if (!context.beginNewTab()) return;
-  try {
-    const result = await openDocumentPath(context, path, context.confirmDiscardChanges);
-    if (result.kind === "error") {
-      context.notify.error({ title: "Open failed", message: result.message });
-    } else if (result.kind === "opened") {
-      showOpened(context, result.html, result.path);
-    }
-  } catch (failure) {
-    context.notify.error({ title: "Drop failed", message: messageOf(failure, UNKNOWN_ERROR) });
-  } finally {
-    context.finishNewTab();
-  }
+  await inNewTab(context, reportThrown(errorReport(context, "Drop failed")), async () => {
+    await openPathInTab(context, path, errorReport(context, "Open failed"), context.confirmDiscardChanges);
+  });
 }
 
 /**
@@ -189,42 +224,24 @@ export async function runStartup(
     argument = undefined;
   }
 
-  if (argument !== undefined && context.beginNewTab()) {
+  if (argument !== undefined) {
+    const report = errorReport(context, "Could not open file");
     let opened = false;
-    try {
-      const result = await openDocumentPath(context, argument);
-      if (result.kind === "error") {
-        context.notify.error({ title: "Could not open file", message: result.message });
-      } else if (result.kind === "opened") {
-        showOpened(context, result.html, result.path);
-        opened = true;
-      }
-    } catch (failure) {
-      context.notify.error({ title: "Could not open file", message: messageOf(failure, UNKNOWN_ERROR) });
-    } finally {
-      context.finishNewTab();
-    }
+    await inNewTab(context, reportThrown(report), async () => {
+      opened = await openPathInTab(context, argument, report);
+    });
     if (opened) return;
   }
 
   const lastPath = appState.lastOpenedFilePath;
   if (!appState.settings.reopenLastFileOnStartup || lastPath === null) return;
-  if (!context.beginNewTab()) return;
-  try {
-    const result = await openDocumentPath(context, lastPath);
-    if (result.kind === "opened") {
-      showOpened(context, result.html, result.path);
-    } else if (result.kind === "error") {
-      context.onStateChanged(forgetRecentFile(lastPath));
-      context.notify.warning({ title: "Could not reopen last file", message: result.message, timeoutMs: 3200 });
-    }
-  } catch (failure) {
-    context.notify.warning({
-      title: "Could not reopen last file",
-      message: messageOf(failure, UNKNOWN_ERROR),
-      timeoutMs: 3200,
-    });
-  } finally {
-    context.finishNewTab();
-  }
+  const warn: Report = (message) =>
+    context.notify.warning({ title: "Could not reopen last file", message, timeoutMs: 3200 });
+  const forgetAndWarn: Report = (message) => {
+    context.onStateChanged(forgetRecentFile(lastPath));
+    warn(message);
+  };
+  await inNewTab(context, reportThrown(warn), async () => {
+    await openPathInTab(context, lastPath, forgetAndWarn);
+  });
 }

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { MenuEntry } from "../../host/menu";
-import { buildApplicationMenu, menuActionFor, type MenuInputs } from "./applicationMenu";
+import { buildApplicationMenu, menuActionFor, type MenuCommand, type MenuInputs } from "./applicationMenu";
 import { createMenuInstaller } from "./menuInstaller";
+import { workspaceShortcut, type ShortcutAction, type ShortcutKeyEvent } from "./workspaceShortcuts";
 
 const base: MenuInputs = {
   activeDialog: null,
@@ -16,73 +17,92 @@ const base: MenuInputs = {
 type Submenu = Extract<MenuEntry, { kind: "submenu" }>;
 const submenu = (menu: MenuEntry[], text: string) =>
   menu.find((entry): entry is Submenu => entry.kind === "submenu" && entry.text === text)!;
-const item = (menu: MenuEntry[], id: string): MenuEntry | undefined => {
-  for (const entry of menu) {
-    if ("id" in entry && entry.id === id) return entry;
-    if (entry.kind === "submenu") {
-      const found = item(entry.items, id);
-      if (found) return found;
-    }
-  }
-  return undefined;
-};
-const shape = (entries: MenuEntry[]) =>
-  entries.map((entry) =>
-    entry.kind === "predefined"
-      ? entry.item
-      : entry.kind === "submenu"
-        ? `[${entry.text}]`
-        : `${entry.id}|${entry.text}|${entry.accelerator ?? ""}`,
+/** Every item and check item of the menu, submenus included. */
+const leafItems = (menu: MenuEntry[]): Extract<MenuEntry, { kind: "item" | "check" }>[] =>
+  menu.flatMap((entry) =>
+    entry.kind === "submenu" ? leafItems(entry.items) : entry.kind === "predefined" ? [] : [entry],
   );
+const item = (menu: MenuEntry[], id: string) => leafItems(menu).find((entry) => entry.id === id);
+
+// A menu accelerator as the key-down event the page sees for it.
+function keyEventOf(accelerator: string): ShortcutKeyEvent {
+  const parts = accelerator.split("+");
+  const key = parts[parts.length - 1];
+  return {
+    key: key.length === 1 ? key.toLowerCase() : key,
+    ctrlKey: parts.includes("CmdOrCtrl"),
+    metaKey: false,
+    shiftKey: parts.includes("Shift"),
+    altKey: parts.includes("Alt"),
+  };
+}
+
+// The menu command a page shortcut runs, where the menu has one.
+const MENU_COMMAND_OF_SHORTCUT: Partial<Record<ShortcutAction, MenuCommand>> = {
+  help: "help",
+  new: "new",
+  open: "open",
+  save: "save",
+  saveAs: "saveAs",
+  reload: "reload",
+  sourceUndo: "undo",
+  fieldUndo: "undo",
+  sourceRedo: "redo",
+  fieldRedo: "redo",
+};
 
 describe("the menu bar", () => {
-  it("has every item in order with its id, text and accelerator", () => {
-    const menu = buildApplicationMenu(base);
-    expect(menu.map((entry) => (entry as Submenu).text)).toEqual(["File", "Edit", "View", "Help"]);
-    expect(shape(submenu(menu, "File").items)).toEqual([
-      "file-new|New|CmdOrCtrl+N",
-      "file-open|Open…|CmdOrCtrl+O",
-      "file-save|Save|CmdOrCtrl+S",
-      "file-save-as|Save As…|CmdOrCtrl+Shift+S",
-      "file-reload|Reload from disk|CmdOrCtrl+Alt+R",
-      "separator",
-      "file-export-html|Export as HTML…|",
-      "file-export-pdf|Export as PDF…|",
-      "separator",
-      "[Recent Files]",
-      "separator",
-      "quit",
-    ]);
-    expect(shape(submenu(menu, "Edit").items)).toEqual([
-      "edit-undo|Undo|CmdOrCtrl+Z",
-      "edit-redo|Redo|CmdOrCtrl+Shift+Z",
-      "separator",
-      "edit-find|Find…|CmdOrCtrl+F",
-      "edit-replace|Find and Replace…|CmdOrCtrl+H",
-      "cut",
-      "copy",
-      "paste",
-      "separator",
-      "selectAll",
-    ]);
-    expect(shape(submenu(menu, "View").items)).toEqual([
-      "view-toggle-file-browser|Toggle file browser|",
-      "view-toggle-outline|Toggle Outline|",
-      "view-source|Markdown source|",
-      "view-settings|Settings…|",
-    ]);
-    expect(shape(submenu(menu, "Help").items)).toEqual(["help-guide|Help|F1", "help-about|About|"]);
+  it("gives every item an action of its own, and no two items the same id", () => {
+    const items = leafItems(buildApplicationMenu(base));
+    const ids = items.map((entry) => entry.id);
+    expect(new Set(ids).size).toBe(ids.length);
+    const actions = items.map((entry) => menuActionFor(entry.id, base.recentFiles));
+    expect(actions).not.toContain(null);
+    const kinds = actions.map((action) => JSON.stringify(action));
+    expect(new Set(kinds).size).toBe(kinds.length);
   });
 
-  it("lists recent files by base name, or one disabled placeholder", () => {
-    const recent = submenu(submenu(buildApplicationMenu(base), "File").items, "Recent Files");
-    expect(recent.items).toEqual([
-      { kind: "item", id: "recent-0", text: "notes.md" },
-      { kind: "item", id: "recent-1", text: "notes.md" },
-      { kind: "item", id: "recent-2", text: "todo.md" },
+  it.each([
+    ["formatted editing", false],
+    ["source mode", true],
+  ])("does what an item's accelerator names when the page takes the key itself, in %s", (_name, sourceMode) => {
+    const situation = {
+      insideModalDialog: false,
+      fromInputElement: false,
+      sourceMode,
+      settingsOpen: false,
+      hasActiveTab: true,
+      tabCount: 2,
+    };
+    const withAccelerator = leafItems(buildApplicationMenu(base)).filter((entry) => entry.accelerator);
+    expect(withAccelerator.length).toBeGreaterThan(0);
+    for (const entry of withAccelerator) {
+      const taken = workspaceShortcut(keyEventOf(entry.accelerator!), situation);
+      // A key the page leaves alone reaches the menu item itself.
+      if (taken === null || taken.action === null) continue;
+      expect({ id: entry.id, command: MENU_COMMAND_OF_SHORTCUT[taken.action] }).toEqual({
+        id: entry.id,
+        command: menuActionFor(entry.id, base.recentFiles)?.kind,
+      });
+    }
+  });
+
+  it("makes each recent file an item named by its base name that opens its own path", () => {
+    const recentFiles = ["/d/notes.md", "/e/notes.md", "C:\\docs\\todo.md"];
+    const recent = submenu(submenu(buildApplicationMenu({ ...base, recentFiles }), "File").items, "Recent Files");
+    const opened = leafItems(recent.items).map((entry) => [entry.text, menuActionFor(entry.id, recentFiles)]);
+    expect(opened).toEqual([
+      ["notes.md", { kind: "openRecent", path: "/d/notes.md" }],
+      ["notes.md", { kind: "openRecent", path: "/e/notes.md" }],
+      ["todo.md", { kind: "openRecent", path: "C:\\docs\\todo.md" }],
     ]);
-    const empty = submenu(submenu(buildApplicationMenu({ ...base, recentFiles: [] }), "File").items, "Recent Files");
-    expect(empty.items).toEqual([{ kind: "item", id: "recent-empty", text: "No recent files", enabled: false }]);
+  });
+
+  it("shows one disabled placeholder that does nothing without recent files", () => {
+    const recent = submenu(submenu(buildApplicationMenu({ ...base, recentFiles: [] }), "File").items, "Recent Files");
+    const items = leafItems(recent.items);
+    expect(items).toMatchObject([{ text: "No recent files", enabled: false }]);
+    expect(menuActionFor(items[0].id, [])).toBeNull();
   });
 
   it.each([

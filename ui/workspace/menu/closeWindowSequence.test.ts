@@ -1,20 +1,13 @@
 // The window close over all tabs, with the real tabs, flows, editor and store.
-import { afterEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { CloseRequestEvent } from "../../host/window";
 import { handleNew, saveWithNotifications } from "../flows/userFlows";
 import type { SaveChangesChoice } from "../prompts/promptTypes";
-import { tabWorkspace, type TabWorkspace } from "../tabs/tabWorkspaceFixture";
+import { tabWorkspace } from "../../testing/tabWorkspace";
 import { CLOSE_FAILED_TITLE, createCloseRequestHandler } from "./closeWindowSequence";
 import { askAboutUnsavedWork } from "./unsavedWorkQuestion";
 
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };
-const store = () => current!.store.getState();
-
-let current: TabWorkspace | null = null;
-afterEach(() => {
-  current?.stopFollowing();
-  current = null;
-});
 
 function closeRequest(): CloseRequestEvent {
   let prevented = false;
@@ -33,7 +26,7 @@ async function windowWithModifiedTabs(
   saveChoices: SaveChangesChoice[],
   destroy: () => Promise<unknown> = async () => undefined,
 ) {
-  const ws = (current = tabWorkspace({ files, saveChoices }));
+  const ws = tabWorkspace({ files, saveChoices });
   await ws.open("/d/a.md");
   await ws.type("!");
   await ws.open("/d/b.md");
@@ -56,7 +49,7 @@ async function windowWithModifiedTabs(
         flag: ws.flag,
         requestSaveChanges: ws.requestSaveChanges,
         saveWithNotifications: () => saveWithNotifications(ws.context),
-        isStoreModified: () => store().isDirty,
+        isStoreModified: () => ws.store.getState().isDirty,
       }),
     destroyWindow: async () => {
       await destroy();
@@ -85,7 +78,7 @@ describe("closing the window", () => {
     expect(w.ws.questions).toEqual([{ activePath: "/d/a.md" }, { activePath: "/d/c.md" }]);
     expect(w.destroyed()).toBe(0);
     expect(w.ws.strip()).toEqual(["a.md*", "b.md!", "c.md*"]);
-    expect(store().currentFilePath).toBe("/d/b.md");
+    expect(w.ws.store.getState().currentFilePath).toBe("/d/b.md");
     expect(w.dialogsClosed()).toBe(1);
     expect(w.ws.flag.isSet()).toBe(false);
   });
@@ -96,11 +89,11 @@ describe("closing the window", () => {
     expect(w.ws.host.readFile("/d/a.md")).toBe("a!\n");
     expect(w.ws.host.readFile("/d/c.md")).toBe("c\n");
     expect(w.destroyed()).toBe(1);
-    expect(store().currentFilePath).toBe("/d/b.md");
+    expect(w.ws.store.getState().currentFilePath).toBe("/d/b.md");
   });
 
   it("Save on an untitled tab shows the save dialog; cancelling it keeps the window open", async () => {
-    const ws = (current = tabWorkspace({ files, saveChoices: ["save"] }));
+    const ws = tabWorkspace({ files, saveChoices: ["save"] });
     await handleNew(ws.context);
     await ws.type("draft");
     const open = await askAboutUnsavedWork({
@@ -108,7 +101,7 @@ describe("closing the window", () => {
       flag: ws.flag,
       requestSaveChanges: ws.requestSaveChanges,
       saveWithNotifications: () => saveWithNotifications(ws.context),
-      isStoreModified: () => store().isDirty,
+      isStoreModified: () => ws.store.getState().isDirty,
     });
     expect(open).toBe(false);
     expect(ws.host.callsOf("choose_save_file_path")).toHaveLength(1);

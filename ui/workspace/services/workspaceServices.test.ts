@@ -2,7 +2,7 @@
 // was made with, and two sets of services share nothing.
 import { describe, expect, it, vi } from "vitest";
 import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
-import { TestHost } from "../../host/testHost";
+import { TestHost } from "../../testing/testHost";
 import { loadDocument } from "../flows/documentFlows";
 import { createWorkspaceServices, documentFlowServices, type WorkspaceServices } from "./workspaceServices";
 

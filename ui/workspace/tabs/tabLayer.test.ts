@@ -1,10 +1,9 @@
 // The tabs with the real editor, store, conversion and source editor and the real flows.
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { INITIAL_DOCUMENT_FIELDS, readDocumentFields } from "../documentStore";
 import { handleNew, handleOpenRecent, handleSave } from "../flows/userFlows";
-import { tabWorkspace, type TabWorkspace } from "./tabWorkspaceFixture";
+import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 
-const store = () => current!.store.getState();
 const files = { "/d/a.md": "a\n", "/d/b.md": "b\n", "/d/c.md": "c\n" };
 
 async function threeTabs(options: Parameters<typeof tabWorkspace>[0] = {}): Promise<TabWorkspace> {
@@ -15,36 +14,30 @@ async function threeTabs(options: Parameters<typeof tabWorkspace>[0] = {}): Prom
   return ws;
 }
 
-let current: TabWorkspace | null = null;
-afterEach(() => {
-  current?.stopFollowing();
-  current = null;
-});
-
 describe("filing documents into tabs", () => {
   it("gives every opened document a new tab at the right end, active", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md!"]);
     expect(ws.tabs.getState().documentSwitching).toBe(false);
     expect(ws.flag.isSet()).toBe(false);
   });
 
   it("shows the existing tab with its unsaved edits when an open file is opened again, also the active one", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("edited");
     ws.tabs.activateTab(ws.idOf("c.md"));
     await ws.open("/d/a.md");
     expect(ws.strip()).toEqual(["a.md*!", "b.md", "c.md"]);
     expect(ws.editor.getText()).toBe("aedited");
-    expect(store()).toMatchObject({ currentFilePath: "/d/a.md", isDirty: true });
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/d/a.md", isDirty: true });
     await ws.open("/d/a.md");
     expect(ws.strip()).toEqual(["a.md*!", "b.md", "c.md"]);
     expect(ws.editor.getText()).toBe("aedited");
   });
 
   it("reads the scroll offsets of the tab it leaves, not of the document just loaded", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     ws.setScroll({ scrollTop: 120, scrollLeft: 3 });
     const reads = ws.scrollReads();
@@ -55,7 +48,7 @@ describe("filing documents into tabs", () => {
   });
 
   it("Open Recent of an open file only activates its tab", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     const reads = ws.host.callsOf("read_text_file").length;
     await handleOpenRecent(ws.context, "/d/b.md");
     expect(ws.strip()).toEqual(["a.md", "b.md!", "c.md"]);
@@ -63,7 +56,7 @@ describe("filing documents into tabs", () => {
   });
 
   it("opening a file while in source mode opens the new tab in source mode at the start of its text", async () => {
-    const ws = (current = tabWorkspace({ files: { ...files, "/d/long.md": "# Long\r\n\r\ntext\r\n" } }));
+    const ws = tabWorkspace({ files: { ...files, "/d/long.md": "# Long\r\n\r\ntext\r\n" } });
     await ws.open("/d/a.md");
     ws.source.reset("a\n");
     ws.source.setMode(true);
@@ -77,7 +70,7 @@ describe("filing documents into tabs", () => {
       scrollTop: 0,
       past: [],
     });
-    expect(store()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Long\r\n\r\ntext\r\n" });
+    expect(ws.store.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Long\r\n\r\ntext\r\n" });
     expect(ws.strip()).toEqual(["a.md*", "long.md!"]);
   });
 });
@@ -85,7 +78,7 @@ describe("filing documents into tabs", () => {
 describe("saving from source mode", () => {
   it("writes an unedited CRLF file back byte for byte, and edited text exactly as typed", async () => {
     const crlf = "# T\r\n\r\n* one\r\n* two\r\n";
-    const ws = (current = tabWorkspace({ files: { "/d/crlf.md": crlf } }));
+    const ws = tabWorkspace({ files: { "/d/crlf.md": crlf } });
     await ws.open("/d/crlf.md");
     ws.source.reset(crlf);
     ws.source.setMode(true);
@@ -100,7 +93,7 @@ describe("saving from source mode", () => {
 
 describe("activation", () => {
   it("keeps each tab's source text, caret, scroll, both source stacks and the editor's undo history", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     await ws.type("1");
     await ws.type("2");
@@ -119,31 +112,34 @@ describe("activation", () => {
     expect(ws.scroll()).toEqual({ scrollTop: 120, scrollLeft: 3 });
     expect(ws.editor.getText()).toBe("a12");
     expect(ws.editor.state.selection.from).toBe(formattedSelection);
-    expect(store()).toMatchObject({ currentFilePath: "/d/a.md", isDirty: true });
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/d/a.md", isDirty: true });
     ws.editor.commands.undo();
-    await vi.waitFor(() => expect(store().isDirty).toBe(false));
+    await vi.waitFor(() => expect(ws.store.getState().isDirty).toBe(false));
     expect(ws.strip()).toEqual(["a.md!", "b.md*"]);
 
     ws.tabs.activateTab(ws.idOf("b.md"));
     expect(ws.source.capture()).toEqual(sourceBefore);
-    expect(store()).toMatchObject({ currentFilePath: "/d/b.md", currentCanonicalMarkdown: "b\nxy\n", isDirty: true });
+    expect(ws.store.getState()).toMatchObject({
+      currentFilePath: "/d/b.md",
+      currentCanonicalMarkdown: "b\nxy\n",
+      isDirty: true,
+    });
   });
 
   it("cycles with wrap-around both ways, and does nothing with a single tab", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.cycleTabs(1);
     expect(ws.strip()).toEqual(["a.md!", "b.md", "c.md"]);
     ws.tabs.cycleTabs(-1);
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md!"]);
     const single = tabWorkspace({ files });
-    current = single;
     await single.open("/d/a.md");
     single.tabs.cycleTabs(1);
     expect(single.strip()).toEqual(["a.md!"]);
   });
 
   it("clicking a tab or cycling while a save runs has no effect", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.flag.set();
     ws.tabs.activateTab(ws.idOf("a.md"));
     ws.tabs.cycleTabs(1);
@@ -153,13 +149,13 @@ describe("activation", () => {
 
 describe("closing a tab", () => {
   it("hands over to the tab at the closed one's place, then the last, then the start state", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.activateTab(ws.idOf("b.md"));
     await ws.tabs.closeTab(ws.idOf("b.md"));
     expect(ws.strip()).toEqual(["a.md", "c.md!"]);
     await ws.tabs.closeTab(ws.idOf("c.md"));
     expect(ws.strip()).toEqual(["a.md!"]);
-    expect(store().currentFilePath).toBe("/d/a.md");
+    expect(ws.store.getState().currentFilePath).toBe("/d/a.md");
     ws.source.setMode(true);
     await ws.tabs.closeTab(ws.idOf("a.md"));
     expect(ws.strip()).toEqual([]);
@@ -169,7 +165,7 @@ describe("closing a tab", () => {
   });
 
   it("Cancel changes nothing; Discard closes without writing", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["cancel", "discard"] }));
+    const ws = await threeTabs({ saveChoices: ["cancel", "discard"] });
     await ws.type("!");
     await ws.tabs.closeTab(ws.idOf("c.md"));
     expect(ws.strip()).toEqual(["a.md", "b.md", "c.md*!"]);
@@ -180,7 +176,7 @@ describe("closing a tab", () => {
   });
 
   it("Save on an inactive tab saves it there and returns to the tab that was active", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["save"] }));
+    const ws = await threeTabs({ saveChoices: ["save"] });
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("!");
     ws.tabs.activateTab(ws.idOf("c.md"));
@@ -188,24 +184,24 @@ describe("closing a tab", () => {
     expect(ws.questions).toEqual([{ activePath: "/d/c.md" }]);
     expect(ws.host.readFile("/d/a.md")).toBe("a!\n");
     expect(ws.strip()).toEqual(["b.md", "c.md!"]);
-    expect(store().currentFilePath).toBe("/d/c.md");
+    expect(ws.store.getState().currentFilePath).toBe("/d/c.md");
     expect(ws.notes).toEqual([{ kind: "success", title: "Saved" }]);
   });
 
   it("a cancelled save dialog keeps the untitled tab open and the other tab active", async () => {
-    const ws = (current = tabWorkspace({ files, saveChoices: ["save"] }));
+    const ws = tabWorkspace({ files, saveChoices: ["save"] });
     await handleNew(ws.context);
     await ws.type("draft");
     await ws.open("/d/a.md");
     await ws.tabs.closeTab(ws.idOf("Untitled"));
     expect(ws.host.callsOf("choose_save_file_path")).toHaveLength(1);
     expect(ws.strip()).toEqual(["Untitled*", "a.md!"]);
-    expect(store().currentFilePath).toBe("/d/a.md");
+    expect(ws.store.getState().currentFilePath).toBe("/d/a.md");
     expect(ws.flag.isSet()).toBe(false);
   });
 
   it("holds the document operation flag while the question is open, so New cannot slip in", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     await ws.type("!");
     const closing = ws.tabs.closeTab(ws.idOf("c.md"));
     await vi.waitFor(() => expect(ws.questions).toHaveLength(1));
@@ -222,12 +218,12 @@ describe("closing a tab", () => {
 
 describe("files renamed or deleted", () => {
   it("a rename updates an inactive tab's entry at once and its store fields on activation", async () => {
-    const ws = (current = await threeTabs());
+    const ws = await threeTabs();
     ws.tabs.onPathChanged("/d/a.md", "/d/renamed.md");
     expect(ws.tabs.getState().tabs[0]).toMatchObject({ path: "/d/renamed.md", name: "renamed.md" });
     ws.tabs.activateTab(ws.idOf("renamed.md"));
-    expect(store().currentFilePath).toBe("/d/renamed.md");
-    expect(store().activeDocument).toMatchObject({
+    expect(ws.store.getState().currentFilePath).toBe("/d/renamed.md");
+    expect(ws.store.getState().activeDocument).toMatchObject({
       path: "/d/renamed.md",
       name: "renamed.md",
       lastKnownPath: "/d/renamed.md",
@@ -235,25 +231,25 @@ describe("files renamed or deleted", () => {
   });
 
   it("deleting the file of the only tab leaves exactly one new untitled tab, Saved, in formatted mode", async () => {
-    const ws = (current = tabWorkspace({ files }));
+    const ws = tabWorkspace({ files });
     await ws.open("/d/a.md");
     ws.source.setMode(true);
     ws.tabs.onDeletedPath("/d/a.md");
     expect(ws.strip()).toEqual(["Untitled!"]);
-    expect(store()).toMatchObject({ isUntitled: true, isDirty: false, hasActiveDocument: true });
+    expect(ws.store.getState()).toMatchObject({ isUntitled: true, isDirty: false, hasActiveDocument: true });
     expect(ws.source.getState().mode).toBe(false);
   });
 
   it("asks before the file of a Modified tab is deleted, and Cancel keeps everything", async () => {
-    const ws = (current = await threeTabs({ saveChoices: ["cancel", "discard"] }));
+    const ws = await threeTabs({ saveChoices: ["cancel", "discard"] });
     ws.tabs.activateTab(ws.idOf("a.md"));
     await ws.type("!");
     ws.tabs.activateTab(ws.idOf("c.md"));
     expect(await ws.tabs.beforeDeletePath("/d/b.md")).toBe(true);
     expect(await ws.tabs.beforeDeletePath("/d/a.md")).toBe(false);
     expect(ws.questions).toEqual([{ activePath: "/d/a.md" }]);
-    expect(store().currentFilePath).toBe("/d/c.md");
+    expect(ws.store.getState().currentFilePath).toBe("/d/c.md");
     expect(await ws.tabs.beforeDeletePath("/d/a.md")).toBe(true);
-    expect(store().currentFilePath).toBe("/d/c.md");
+    expect(ws.store.getState().currentFilePath).toBe("/d/c.md");
   });
 });

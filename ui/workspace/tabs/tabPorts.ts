@@ -1,10 +1,11 @@
-// The live objects the tabs swap in and out: the page's one formatted editor and the scroll
-// container of the editor area.
+// The live objects the tabs swap in and out: the page's one formatted editor, the document store
+// and the scroll container of the editor area.
 import { EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import type { EditorSession } from "../../editor/editorSession";
-import type { ScrollPort, TabEditorPort } from "./tabLayer";
+import { readDocumentFields, type DocumentStore } from "../documentStore";
+import type { ScrollPort, TabDocumentPort, TabEditorPort } from "./tabDependencies";
 
-/** The session's formatted editor, as the tabs swap documents in and out of it. */
+/** The tabs' hold on the session's formatted editor. */
 export function editorTabPort(session: EditorSession): TabEditorPort {
   const { editor } = session;
   return {
@@ -26,6 +27,7 @@ export function editorTabPort(session: EditorSession): TabEditorPort {
 // The start screen shares the container class but has nothing to scroll.
 const SCROLL_CONTAINER = ".editor-wrapper:not(.empty-state-shell)";
 
+/** The tabs' hold on the editor area's scroll offsets. */
 export function editorScrollPort(root: ParentNode = document): ScrollPort {
   return {
     read() {
@@ -44,5 +46,18 @@ export function editorScrollPort(root: ParentNode = document): ScrollPort {
       // area appears); the offsets are applied again once it is.
       if (typeof requestAnimationFrame === "function") requestAnimationFrame(apply);
     },
+  };
+}
+
+/** The parts of the document store the tabs use. */
+export type TabDocumentStore = Pick<DocumentStore, "getState" | "setState" | "subscribe" | "reset">;
+
+/** The tabs' hold on the document store: the shown document's six fields. */
+export function documentTabPort(store: TabDocumentStore): TabDocumentPort {
+  return {
+    read: () => readDocumentFields(store),
+    write: (fields) => store.setState(fields),
+    reset: () => store.reset(),
+    subscribe: (listener) => store.subscribe((next, previous) => listener(next, previous)),
   };
 }

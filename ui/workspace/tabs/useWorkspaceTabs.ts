@@ -1,5 +1,6 @@
-// The workspace's tabs and source editor for the controller: one source editor, one tab layer over
-// the page's one formatted editor, and the switch between formatted editing and Markdown source.
+// The workspace's tabs and source editor for the controller: one tab layer over the session's one
+// formatted editor and one source editor, and the switch between formatted editing and Markdown
+// source.
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
 import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
@@ -10,8 +11,9 @@ import type { AppUx } from "../prompts/promptTypes";
 import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { documentFlowServices } from "../services/workspaceServices";
 import { createTabLayer } from "./tabLayer";
-import { editorScrollPort, editorTabPort } from "./tabPorts";
+import { documentTabPort, editorScrollPort, editorTabPort } from "./tabPorts";
 
+/** What the workspace's tabs are made with, besides the services made at start-up. */
 export interface WorkspaceTabsOptions {
   flag: DocumentOperationFlag;
   ux: AppUx;
@@ -23,6 +25,7 @@ export interface WorkspaceTabsOptions {
 
 const isModalDialogOpen = () => document.querySelector("dialog[open]") !== null;
 
+/** The tab layer, the source editor and the mode switch, made once for the workspace. */
 export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
   const latest = useRef(options);
   latest.current = options;
@@ -35,9 +38,9 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
     () =>
       createTabLayer({
         editor: editorTabPort(session),
-        store: services.store,
         source,
         scroll: editorScrollPort(),
+        document: documentTabPort(services.store),
         flag,
         confirmDiscard: () => ux.confirm(DISCARD_CHANGES_PROMPT),
         requestSaveChanges: () => ux.requestSaveChanges(),
@@ -59,6 +62,5 @@ export function useWorkspaceTabs(options: WorkspaceTabsOptions) {
 
   const tabState = useSyncExternalStore(tabs.subscribe, tabs.getState, tabs.getState);
   const sourceState = useSourceState(source);
-  const switchingMode = useSyncExternalStore(modeSwitch.subscribe, modeSwitch.isRunning, modeSwitch.isRunning);
-  return { source, sourceState, tabs, tabState, modeSwitch, switchingMode, reconcile };
+  return { source, sourceState, tabs, tabState, modeSwitch, reconcile };
 }

@@ -3,12 +3,12 @@
 // it differs from the Saved baseline; writes that change nothing notify nobody), so the editor's
 // tests need nothing of the workspace. The flows' and tabs' tests run with the real store.
 import { createListenerSet } from "../common/listenerSet";
-import { createInProcessRunner } from "./conversion/conversionRunner";
-import { createConversions, type Conversions } from "./conversion/conversions";
-import type { ConversionRunner } from "./conversion/conversionProtocol";
-import type { EditorDocumentPort, EditorDocumentState } from "./editorDocumentPort";
-import { createEditorSession, type EditorSession } from "./editorSession";
-import type { LazyBlocksMemory } from "./lazyBlocks/lazyBlocksPlugin";
+import { createInProcessRunner } from "../editor/conversion/conversionRunner";
+import { createConversions, type Conversions } from "../editor/conversion/conversions";
+import type { ConversionRunner } from "../editor/conversion/conversionProtocol";
+import type { EditorDocumentPort, EditorDocumentState } from "../editor/editorDocumentPort";
+import { createEditorSession, type EditorSession } from "../editor/editorSession";
+import type { LazyBlocksMemory } from "../editor/lazyBlocks/lazyBlocksPlugin";
 
 interface FixtureState extends EditorDocumentState {
   readonly activeDocument: { readonly rawLoadedContent: string; readonly lastSavedCanonicalContent: string };

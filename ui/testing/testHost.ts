@@ -3,7 +3,7 @@
 // folders), answers the native dialogs from a script, can fail or hold any command, and emits host
 // events (drag-and-drop, close requests, menu activations) to the page's listeners.
 import { createListenerSet, type ListenerSet } from "../common/listenerSet";
-import type { ArgumentRecord, BridgeTransport } from "./bridge";
+import type { ArgumentRecord, BridgeTransport } from "../host/bridge";
 
 export interface TestHostCall {
   readonly command: string;

@@ -1,17 +1,26 @@
 // Test fixture: the tab layer with the real editor, store, conversion and source editor, the
-// document flows against an in-memory host, and scripted answers to the save question.
-import { expect, vi } from "vitest";
-import { createInProcessRunner } from "../../editor/conversion/conversionRunner";
-import { sourceAwareReconcile } from "../../editor/source/sourceAwareReconcile";
-import { TestHost, type TestHostOptions } from "../../host/testHost";
-import { buildFlowContext } from "../controller/flowContext";
-import { createUntitledDocument } from "../flows/documentFlows";
-import { createDocumentOperationFlag } from "../flows/documentOperationFlag";
-import { handleOpen, saveWithNotifications } from "../flows/userFlows";
-import { createWorkspaceServices, documentFlowServices } from "../services/workspaceServices";
-import type { NotificationKind, NotificationRequest, SaveChangesChoice } from "../prompts/promptTypes";
-import { createTabLayer, type ScrollOffsets } from "./tabLayer";
-import { editorTabPort } from "./tabPorts";
+// document flows against an in-memory host, and scripted answers to the questions the flows ask.
+// It takes itself down when the test that made it finishes.
+import { expect, onTestFinished, vi } from "vitest";
+import { createInProcessRunner } from "../editor/conversion/conversionRunner";
+import { sourceAwareReconcile } from "../editor/source/sourceAwareReconcile";
+import { TestHost, type TestHostOptions } from "./testHost";
+import { APP_STATE_KEY, loadAppState, type AppState } from "../workspace/appState/appState";
+import { buildFlowContext } from "../workspace/controller/flowContext";
+import { createUntitledDocument } from "../workspace/flows/documentFlows";
+import { createDocumentOperationFlag } from "../workspace/flows/documentOperationFlag";
+import { DISCARD_CHANGES_PROMPT } from "../workspace/flows/flowTypes";
+import { handleOpen, saveWithNotifications } from "../workspace/flows/userFlows";
+import { createWorkspaceServices, documentFlowServices } from "../workspace/services/workspaceServices";
+import type {
+  ConfirmRequest,
+  NotificationKind,
+  NotificationRequest,
+  SaveChangesChoice,
+} from "../workspace/prompts/promptTypes";
+import type { ScrollOffsets } from "../workspace/tabs/tabDependencies";
+import { createTabLayer } from "../workspace/tabs/tabLayer";
+import { documentTabPort, editorTabPort } from "../workspace/tabs/tabPorts";
 
 let layoutStubbed = false;
 function stubLayout() {
@@ -27,14 +36,20 @@ function stubLayout() {
 export interface FixtureOptions extends TestHostOptions {
   /** Answers to the Save / Discard / Cancel question, in order; a question without one waits. */
   saveChoices?: SaveChangesChoice[];
+  /** Answers to the discard question, in order; a question without one keeps editing. */
+  discardAnswers?: boolean[];
+  /** The application state in local storage when the workspace starts. */
+  storedState?: unknown;
 }
 
+/** A tab workspace for one test, over services of its own. */
 export function tabWorkspace(options: FixtureOptions = {}) {
   stubLayout();
   const host = new TestHost(options);
   const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
   const { store, session } = services;
   localStorage.clear();
+  if (options.storedState !== undefined) localStorage.setItem(APP_STATE_KEY, JSON.stringify(options.storedState));
   const { editor, source } = session;
   // The editor of the workspace made before goes: one editor in the page, as in the app.
   document.querySelectorAll(".ProseMirror").forEach((element) => element.remove());
@@ -49,7 +64,10 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     error: record("error"),
   };
   const saveChoices = [...(options.saveChoices ?? [])];
+  const discardAnswers = [...(options.discardAnswers ?? [])];
   const questions: { activePath: string | null }[] = [];
+  const discardQuestions: ConfirmRequest[] = [];
+  let appState: AppState = loadAppState();
   // A question without a scripted answer stays open until the test answers it.
   let pendingAnswer: ((choice: SaveChangesChoice) => void) | null = null;
   let scroll: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
@@ -67,7 +85,6 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   const flag = createDocumentOperationFlag();
   const tabs = createTabLayer({
     editor: editorTabPort(session),
-    store,
     source,
     scroll: {
       read: () => {
@@ -78,8 +95,12 @@ export function tabWorkspace(options: FixtureOptions = {}) {
         scroll = { scrollTop: offsets.scrollTop, scrollLeft: offsets.scrollLeft };
       },
     },
+    document: documentTabPort(store),
     flag,
-    confirmDiscard: async () => false,
+    confirmDiscard: async () => {
+      discardQuestions.push(DISCARD_CHANGES_PROMPT);
+      return discardAnswers.shift() ?? false;
+    },
     requestSaveChanges,
     saveWithNotifications: () => saveWithNotifications(context),
     createUntitledDocument: () => createUntitledDocument(documentFlowServices(services)),
@@ -89,7 +110,16 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     })(),
   });
   const stopFollowing = tabs.followStore();
-  const context = buildFlowContext(services, tabs, notify, () => undefined, sourceAwareReconcile(session));
+  onTestFinished(stopFollowing);
+  const context = buildFlowContext(
+    services,
+    tabs,
+    notify,
+    (next) => {
+      appState = next;
+    },
+    sourceAwareReconcile(session),
+  );
 
   return {
     host,
@@ -101,9 +131,13 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     tabs,
     context,
     notes,
+    /** The Save / Discard / Cancel questions asked, with the document shown while each was open. */
     questions,
+    /** The discard questions asked. */
+    discardQuestions,
     requestSaveChanges,
-    stopFollowing,
+    /** The application state the flows last handed to the workspace. */
+    appState: () => appState,
     setScroll: (next: ScrollOffsets) => {
       scroll = next;
     },
@@ -117,13 +151,20 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     },
     /** The tab list as short records: name, Modified mark, active mark. */
     strip: () => tabs.getState().tabs.map((tab) => `${tab.name}${tab.dirty ? "*" : ""}${tab.active ? "!" : ""}`),
+    /** Opens a file through the Open dialog. */
     async open(path: string) {
       host.answerOpenDialog(path);
       await handleOpen(context);
     },
+    /** Types at the end of the formatted editor and waits for the Markdown of this edit. */
     async type(text: string) {
+      const before = store.getState().currentCanonicalMarkdown;
       editor.chain().focus("end").insertContent(text).run();
-      await vi.waitFor(() => expect(store.getState().currentCanonicalMarkdown).toContain(text));
+      // Text the document may already have held does not count: the Markdown must have changed.
+      await vi.waitFor(() => {
+        expect(store.getState().currentCanonicalMarkdown).not.toBe(before);
+        expect(store.getState().currentCanonicalMarkdown).toContain(text);
+      });
     },
     idOf(name: string) {
       const tab = tabs.getState().tabs.find((entry) => entry.name === name);
@@ -133,4 +174,5 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   };
 }
 
+/** What `tabWorkspace` gives a test. */
 export type TabWorkspace = ReturnType<typeof tabWorkspace>;
