@@ -8,6 +8,7 @@ import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
 import type { EditorDocumentPort, EditorDocumentState } from "./editorDocumentPort";
 import { createEditorSession, type EditorSession } from "./editorSession";
+import type { LazyBlocksMemory } from "./lazyBlocks/lazyBlocksPlugin";
 
 interface FixtureState extends EditorDocumentState {
   readonly activeDocument: { readonly rawLoadedContent: string; readonly lastSavedCanonicalContent: string };
@@ -84,10 +85,13 @@ export function createTestConversions(runner: ConversionRunner = createInProcess
 }
 
 /** An editor session over a store fixture and the in-process pipelines (or the given runner). */
-export function createTestSession(runner: ConversionRunner = createInProcessRunner()): {
+export function createTestSession(
+  runner: ConversionRunner = createInProcessRunner(),
+  lazyBlocks?: LazyBlocksMemory,
+): {
   session: EditorSession;
   store: DocumentFixture;
 } {
   const store = createDocumentFixture();
-  return { session: createEditorSession({ store, runner }), store };
+  return { session: createEditorSession({ store, runner, lazyBlocks }), store };
 }

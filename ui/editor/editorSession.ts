@@ -3,7 +3,7 @@ import { EditorState, Selection } from "@tiptap/pm/state";
 import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
 import type { EditorDocumentPort } from "./editorDocumentPort";
-import { createLazyBlocksPlugin } from "./lazyBlocks/lazyBlocksPlugin";
+import { createLazyBlocksPlugin, type LazyBlocksMemory } from "./lazyBlocks/lazyBlocksPlugin";
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { createEditorCodec, type EditorCodec } from "./schema/editorSchema";
 import { createParsedDocCache, type ParsedDocCache } from "./schema/parsedDocCache";
@@ -16,6 +16,8 @@ export interface EditorSessionPorts {
   store: EditorDocumentPort;
   /** Where the text pipelines run; the page's worker when not given. */
   runner?: ConversionRunner;
+  /** What the drawing of long documents remembers (block positions, measured heights); its own when not given. */
+  lazyBlocks?: LazyBlocksMemory;
 }
 
 /**
@@ -55,7 +57,7 @@ export interface EditorSession {
 }
 
 /** Makes the editor session: the editor, its conversions and the source editor's state. */
-export function createEditorSession({ store, runner }: EditorSessionPorts): EditorSession {
+export function createEditorSession({ store, runner, lazyBlocks }: EditorSessionPorts): EditorSession {
   let programmaticLoad = false;
   let documentSwitchCounter = 0;
 
@@ -64,7 +66,7 @@ export function createEditorSession({ store, runner }: EditorSessionPorts): Edit
   const codec = createEditorCodec(editor.schema);
   const parsedDocs = createParsedDocCache();
   // Large documents draw only the blocks near the view.
-  editor.registerPlugin(createLazyBlocksPlugin(editor.schema));
+  editor.registerPlugin(createLazyBlocksPlugin(editor.schema, lazyBlocks));
   const conversions = createConversions({ store, runner, codec, parsedDocs, readEditorDoc: () => editor.state.doc });
   const source = createSourceStore(conversions.applySourceMarkdown);
   editor.on("update", () => {

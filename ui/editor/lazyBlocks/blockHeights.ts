@@ -4,16 +4,6 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 // its text. Blocks are immutable and unchanged blocks keep their objects across edits, so a measured
 // height stays with the block until it changes.
 
-const measured = new WeakMap<ProseMirrorNode, number>();
-
-export function rememberBlockHeight(block: ProseMirrorNode, height: number): void {
-  if (height > 0) measured.set(block, height);
-}
-
-export function measuredBlockHeight(block: ProseMirrorNode): number | undefined {
-  return measured.get(block);
-}
-
 /** Text metrics of the editor's page, in CSS pixels (the defaults are the content style's). */
 export interface TextMetrics {
   readonly lineHeight: number;
@@ -23,8 +13,31 @@ export interface TextMetrics {
 
 export const DEFAULT_TEXT_METRICS: TextMetrics = { lineHeight: 28, charactersPerLine: 85, blockGap: 12 };
 
-export function blockHeight(block: ProseMirrorNode, metrics: TextMetrics): number {
-  return measured.get(block) ?? estimateBlockHeight(block, metrics);
+/** What one editor has measured of its blocks and its page. */
+export interface BlockMeasurements {
+  /** Keeps the height a drawn block measured (nothing for an empty measurement). */
+  rememberHeight(block: ProseMirrorNode, height: number): void;
+  /** The block's measured height, else an estimate from its text. */
+  heightOf(block: ProseMirrorNode): number;
+  /** The text metrics last measured, for estimates. */
+  metrics(): TextMetrics;
+  setMetrics(metrics: TextMetrics): void;
+}
+
+/** Measurements that start empty, with the content style's default metrics. */
+export function createBlockMeasurements(): BlockMeasurements {
+  const measured = new WeakMap<ProseMirrorNode, number>();
+  let metrics = DEFAULT_TEXT_METRICS;
+  return {
+    rememberHeight(block, height) {
+      if (height > 0) measured.set(block, height);
+    },
+    heightOf: (block) => measured.get(block) ?? estimateBlockHeight(block, metrics),
+    metrics: () => metrics,
+    setMetrics(next) {
+      metrics = next;
+    },
+  };
 }
 
 /** A rough height from the number of lines the block's text blocks wrap to. */

@@ -3,43 +3,54 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 // Where each top-level block starts, worked out once per document (documents are immutable). Finding a
 // block by position this way takes a binary search instead of ProseMirror's walk over every block.
 
-const startsOf = new WeakMap<ProseMirrorNode, Int32Array>();
-
-export function blockStarts(doc: ProseMirrorNode): Int32Array {
-  let starts = startsOf.get(doc);
-  if (!starts) {
-    const filled = new Int32Array(doc.childCount);
-    doc.forEach((_block, offset, index) => {
-      filled[index] = offset;
-    });
-    starts = filled;
-    startsOf.set(doc, starts);
-  }
-  return starts;
+/** Positions of top-level blocks, remembered per document by the editor that made this object. */
+export interface BlockPositions {
+  /** The start of every top-level block of `doc`, in order. */
+  starts(doc: ProseMirrorNode): Int32Array;
+  /** Whether a top-level block starts at `pos`. */
+  isBlockStart(doc: ProseMirrorNode, pos: number): boolean;
+  /** The index of the top-level block that holds `pos`, or starts at it (the last block at the very end). */
+  indexAt(doc: ProseMirrorNode, pos: number): number;
+  /** The document range from the start of block `first` to the end of block `last`. */
+  span(doc: ProseMirrorNode, first: number, last: number): { from: number; to: number };
 }
 
-/** Whether a top-level block starts at `pos`. */
-export function isBlockStart(doc: ProseMirrorNode, pos: number): boolean {
-  const starts = blockStarts(doc);
-  const index = blockIndexAt(doc, pos);
-  return starts[index] === pos;
-}
+/** Block positions with their own memory of the documents they have seen. */
+export function createBlockPositions(): BlockPositions {
+  const startsOf = new WeakMap<ProseMirrorNode, Int32Array>();
 
-/** The index of the top-level block that holds `pos`, or starts at it (the last block at the very end). */
-export function blockIndexAt(doc: ProseMirrorNode, pos: number): number {
-  const starts = blockStarts(doc);
-  let low = 0;
-  let high = starts.length - 1;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (starts[middle] <= pos) low = middle;
-    else high = middle - 1;
-  }
-  return Math.max(0, low);
-}
+  const starts = (doc: ProseMirrorNode): Int32Array => {
+    let found = startsOf.get(doc);
+    if (!found) {
+      const filled = new Int32Array(doc.childCount);
+      doc.forEach((_block, offset, index) => {
+        filled[index] = offset;
+      });
+      found = filled;
+      startsOf.set(doc, found);
+    }
+    return found;
+  };
 
-/** The document range from the start of block `first` to the end of block `last`. */
-export function blockSpan(doc: ProseMirrorNode, first: number, last: number): { from: number; to: number } {
-  const starts = blockStarts(doc);
-  return { from: starts[first], to: starts[last] + doc.child(last).nodeSize };
+  const indexAt = (doc: ProseMirrorNode, pos: number): number => {
+    const all = starts(doc);
+    let low = 0;
+    let high = all.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (all[middle] <= pos) low = middle;
+      else high = middle - 1;
+    }
+    return Math.max(0, low);
+  };
+
+  return {
+    starts,
+    indexAt,
+    isBlockStart: (doc, pos) => starts(doc)[indexAt(doc, pos)] === pos,
+    span(doc, first, last) {
+      const all = starts(doc);
+      return { from: all[first], to: all[last] + doc.child(last).nodeSize };
+    },
+  };
 }

@@ -1,6 +1,7 @@
 import type { EditorState, PluginView } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
-import { DEFAULT_TEXT_METRICS, rememberBlockHeight, type TextMetrics } from "./blockHeights";
+import { type BlockMeasurements, DEFAULT_TEXT_METRICS } from "./blockHeights";
+import type { BlockPositions } from "./blockPositions";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import { type BlockRange, nextWindow } from "./blockWindow";
 import { drawnWindowOf, lazyBlocksKey, redrawEveryBlock, setDrawnWindow } from "./lazyBlocksState";
@@ -9,20 +10,17 @@ import { drawnWindowOf, lazyBlocksKey, redrawEveryBlock, setDrawnWindow } from "
 // update) it finds the visible top-level blocks, remembers the heights of the drawn ones, and moves the
 // window when the view has come close to its edge.
 
-const metricsOf = new WeakMap<EditorView, TextMetrics>();
-
-/** The text metrics last measured for this editor, for estimating undrawn blocks. */
-export function textMetricsOf(view: EditorView): TextMetrics {
-  return metricsOf.get(view) ?? DEFAULT_TEXT_METRICS;
-}
-
 export class DrawnWindowKeeper implements PluginView {
   private frame: number | null = null;
   private redrawQueued = false;
   private readonly undrawn: HTMLCollection;
   private readonly schedule = () => this.scheduleCheck();
 
-  constructor(private readonly view: EditorView) {
+  constructor(
+    private readonly view: EditorView,
+    private readonly positions: BlockPositions,
+    private readonly measurements: BlockMeasurements,
+  ) {
     this.undrawn = view.dom.getElementsByClassName(UNDRAWN_BLOCK_CLASS);
     if (typeof document === "undefined") return;
     document.addEventListener("scroll", this.schedule, { capture: true, passive: true });
@@ -71,7 +69,7 @@ export class DrawnWindowKeeper implements PluginView {
   check(): void {
     const { view } = this;
     if (view.isDestroyed) return;
-    const current = drawnWindowOf(view.state);
+    const current = drawnWindowOf(this.positions, view.state);
     const blocks = view.dom.children;
     // A widget between blocks (the gap cursor) breaks the one-element-per-block order; try again later.
     if (!current || blocks.length !== view.state.doc.childCount) return;
@@ -89,11 +87,11 @@ export class DrawnWindowKeeper implements PluginView {
       if (element.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
       const next = blocks[index + 1] as HTMLElement | undefined;
       const height = next ? next.offsetTop - element.offsetTop : element.offsetHeight;
-      rememberBlockHeight(doc.child(index), height);
+      this.measurements.rememberHeight(doc.child(index), height);
     }
     const width = this.view.dom.clientWidth;
     if (width > 0)
-      metricsOf.set(this.view, { ...DEFAULT_TEXT_METRICS, charactersPerLine: Math.max(20, Math.floor(width / 8)) });
+      this.measurements.setMetrics({ ...DEFAULT_TEXT_METRICS, charactersPerLine: Math.max(20, Math.floor(width / 8)) });
   }
 }
 

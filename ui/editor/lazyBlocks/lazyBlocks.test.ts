@@ -3,11 +3,13 @@ import { TextSelection } from "@tiptap/pm/state";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createTestSession } from "../editorDocumentFixture";
 import type { EditorSession } from "../editorSession";
-import { rememberBlockHeight } from "./blockHeights";
+import { createBlockMeasurements } from "./blockHeights";
+import { createBlockPositions } from "./blockPositions";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import { DRAW_IN_PART_FROM } from "./blockWindow";
 import { drawnWindowOf, setDrawnWindow } from "./lazyBlocksState";
 
+const memory = { positions: createBlockPositions(), measurements: createBlockMeasurements() };
 let editor: Editor;
 let session: EditorSession;
 const getEditorHtml = () => session.getEditorHtml();
@@ -19,7 +21,7 @@ beforeAll(() => {
   Range.prototype.getBoundingClientRect = emptyRect;
   Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
   document.elementFromPoint = () => null;
-  ({ session } = createTestSession());
+  ({ session } = createTestSession(undefined, memory));
   editor = session.editor;
   document.body.append(editor.view.dom);
 });
@@ -68,7 +70,7 @@ describe("a large document is drawn in part", () => {
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 520 }));
     expect(drawnIndices()).toEqual([0, ...Array.from({ length: 21 }, (_, i) => 500 + i)]);
     expect(blockElements()[510].textContent).toBe("block 510");
-    expect(drawnWindowOf(editor.state)).toEqual({ first: 500, last: 520 });
+    expect(drawnWindowOf(memory.positions, editor.state)).toEqual({ first: 500, last: 520 });
   });
 
   it("draws the block the selection moves to, and typing there shows and undoes as usual", () => {
@@ -107,7 +109,7 @@ describe("a large document is drawn in part", () => {
 
   it("sizes an undrawn block by the height it had when drawn", () => {
     setEditorHtml(paragraphs(1000));
-    rememberBlockHeight(editor.state.doc.child(700), 123);
+    memory.measurements.rememberHeight(editor.state.doc.child(700), 123);
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 690, last: 710 }));
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 10 }));
     expect(blockElements()[700].classList.contains(UNDRAWN_BLOCK_CLASS)).toBe(true);

@@ -2,11 +2,11 @@ import type { Schema } from "@tiptap/pm/model";
 import { type EditorState, Plugin, Selection, TextSelection, type Transaction } from "@tiptap/pm/state";
 import { ReplaceStep } from "@tiptap/pm/transform";
 import { type Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
-import { blockHeight } from "./blockHeights";
-import { blockIndexAt, blockSpan, isBlockStart } from "./blockPositions";
+import { type BlockMeasurements, createBlockMeasurements } from "./blockHeights";
+import { type BlockPositions, createBlockPositions } from "./blockPositions";
 import { DRAWN_SPEC_KEY, DrawnBlockView, drawnMark, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
-import { DrawnWindowKeeper, textMetricsOf } from "./drawnWindowKeeper";
+import { DrawnWindowKeeper } from "./drawnWindowKeeper";
 import {
   asksToRedrawEveryBlock,
   blocksBetween,
@@ -23,16 +23,28 @@ import {
 
 const ALL_DRAWN: LazyBlocksState = { inPart: false, window: null, decorations: DecorationSet.empty };
 
-export function createLazyBlocksPlugin(schema: Schema): Plugin<LazyBlocksState> {
+/** What the plug-in keeps for its editor: block positions per document and measured heights. */
+export interface LazyBlocksMemory {
+  readonly positions: BlockPositions;
+  readonly measurements: BlockMeasurements;
+}
+
+/** The plug-in that draws long documents in part; `memory` is its own unless one is given. */
+export function createLazyBlocksPlugin(
+  schema: Schema,
+  memory: LazyBlocksMemory = { positions: createBlockPositions(), measurements: createBlockMeasurements() },
+): Plugin<LazyBlocksState> {
+  const { positions, measurements } = memory;
   return new Plugin<LazyBlocksState>({
     key: lazyBlocksKey,
     state: {
-      init: (_config, state) => (drawsInPart(state.doc.childCount, false) ? stateFor(state, null, null) : ALL_DRAWN),
-      apply: (tr, previous, _oldState, state) => nextState(tr, previous, state),
+      init: (_config, state) =>
+        drawsInPart(state.doc.childCount, false) ? stateFor(positions, state, null, null) : ALL_DRAWN,
+      apply: (tr, previous, _oldState, state) => nextState(positions, tr, previous, state),
     },
     props: {
       decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
-      nodeViews: blockViewConstructors(schema),
+      nodeViews: blockViewConstructors(schema, memory),
       handleKeyDown: (view, event) => {
         if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
         const selection = documentEndSelection(view.state, event);
@@ -41,29 +53,34 @@ export function createLazyBlocksPlugin(schema: Schema): Plugin<LazyBlocksState> 
         return true;
       },
     },
-    view: (view) => new DrawnWindowKeeper(view),
+    view: (view) => new DrawnWindowKeeper(view, positions, measurements),
   });
 }
 
-function nextState(tr: Transaction, previous: LazyBlocksState, state: EditorState): LazyBlocksState {
+function nextState(
+  positions: BlockPositions,
+  tr: Transaction,
+  previous: LazyBlocksState,
+  state: EditorState,
+): LazyBlocksState {
   const fresh = replacesEverything(tr);
   const inPart = tr.docChanged ? drawsInPart(state.doc.childCount, previous.inPart && !fresh) : previous.inPart;
   if (!inPart) {
     if (previous.inPart || asksToRedrawEveryBlock(tr)) return everyBlockMarkedDrawn(state);
     return previous.decorations === DecorationSet.empty ? previous : ALL_DRAWN;
   }
-  if (!previous.window || fresh) return stateFor(state, null, null);
+  if (!previous.window || fresh) return stateFor(positions, state, null, null);
   const requested = asksToRedrawEveryBlock(tr) ? undefined : (tr.getMeta(lazyBlocksKey) as BlockRange | undefined);
-  if (requested) return stateFor(state, requested, previous.decorations);
+  if (requested) return stateFor(positions, state, requested, previous.decorations);
   if (!tr.docChanged) {
-    return selectionBlocksDrawn(previous, state)
+    return selectionBlocksDrawn(positions, previous, state)
       ? previous
-      : stateFor(state, drawnWindowOf(state), previous.decorations);
+      : stateFor(positions, state, drawnWindowOf(positions, state), previous.decorations);
   }
   const from = tr.mapping.map(previous.window.from, 1);
   const to = tr.mapping.map(previous.window.to, -1);
-  const window = to > from ? blocksBetween(state.doc, from, to) : null;
-  return stateFor(state, window, previous.decorations.map(tr.mapping, state.doc));
+  const window = to > from ? blocksBetween(positions, state.doc, from, to) : null;
+  return stateFor(positions, state, window, previous.decorations.map(tr.mapping, state.doc));
 }
 
 /** A transaction that puts a new document in place of the old one (loading a document). */
@@ -95,16 +112,16 @@ function documentEndSelection(state: EditorState, event: KeyboardEvent): Selecti
   return event.shiftKey ? TextSelection.between(state.selection.$anchor, target.$head) : target;
 }
 
-function selectionBlocks(state: EditorState): number[] {
+function selectionBlocks(positions: BlockPositions, state: EditorState): number[] {
   const { from, to } = state.selection;
-  const first = blockIndexAt(state.doc, from);
-  const last = blockIndexAt(state.doc, to);
+  const first = positions.indexAt(state.doc, from);
+  const last = positions.indexAt(state.doc, to);
   return first === last ? [first] : [first, last];
 }
 
-function selectionBlocksDrawn(current: LazyBlocksState, state: EditorState): boolean {
-  return selectionBlocks(state).every((index) => {
-    const span = blockSpan(state.doc, index, index);
+function selectionBlocksDrawn(positions: BlockPositions, current: LazyBlocksState, state: EditorState): boolean {
+  return selectionBlocks(positions, state).every((index) => {
+    const span = positions.span(state.doc, index, index);
     return current.decorations
       .find(span.from, span.to, isDrawnSpec)
       .some((d) => d.from === span.from && d.to === span.to);
@@ -120,17 +137,22 @@ function isDrawnSpec(spec: Record<string, unknown>): boolean {
  * `reuse`, the previous decorations mapped to this document, is kept when it already marks exactly
  * these blocks, so typing inside the window builds no new decorations.
  */
-function stateFor(state: EditorState, window: BlockRange | null, reuse: DecorationSet | null): LazyBlocksState {
+function stateFor(
+  positions: BlockPositions,
+  state: EditorState,
+  window: BlockRange | null,
+  reuse: DecorationSet | null,
+): LazyBlocksState {
   const { doc } = state;
-  const selected = selectionBlocks(state);
+  const selected = selectionBlocks(positions, state);
   let range = window ?? initialWindow(selected[0], doc.childCount);
   if (range.last - range.first + 1 > MAX_WINDOW_BLOCKS) range = initialWindow(selected[0], doc.childCount);
   const indices: number[] = [];
   for (const index of selected) if (index < range.first) indices.push(index);
   for (let index = range.first; index <= range.last; index += 1) indices.push(index);
   for (const index of selected) if (index > range.last && !indices.includes(index)) indices.push(index);
-  const spans = indices.map((index) => blockSpan(doc, index, index));
-  const windowSpan = blockSpan(doc, range.first, range.last);
+  const spans = indices.map((index) => positions.span(doc, index, index));
+  const windowSpan = positions.span(doc, range.first, range.last);
   if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
   const decorations = DecorationSet.create(
     doc,
@@ -151,7 +173,7 @@ function marksExactly(decorations: DecorationSet, spans: readonly { from: number
  * drawn blocks are ProseMirror's own. Types with a node view of their own keep it: the editor's node
  * views come before the plug-ins'.
  */
-function blockViewConstructors(schema: Schema): Record<string, NodeViewConstructor> {
+function blockViewConstructors(schema: Schema, memory: LazyBlocksMemory): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
   for (const type of Object.values(schema.nodes)) {
     if (!type.isBlock || type.name === schema.topNodeType.name) continue;
@@ -159,9 +181,9 @@ function blockViewConstructors(schema: Schema): Record<string, NodeViewConstruct
       const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
       if (isMarkedDrawn(decorations)) return new DrawnBlockView(node, inPart);
       const pos = getPos();
-      if (pos === undefined || !isBlockStart(view.state.doc, pos)) return null;
+      if (pos === undefined || !memory.positions.isBlockStart(view.state.doc, pos)) return null;
       if (!inPart()) return new DrawnBlockView(node, inPart);
-      return new UndrawnBlockView(node, blockHeight(node, textMetricsOf(view)), inPart);
+      return new UndrawnBlockView(node, memory.measurements.heightOf(node), inPart);
     }) as NodeViewConstructor;
   }
   return constructors;

@@ -1,7 +1,7 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { DecorationSet } from "@tiptap/pm/view";
 import { type EditorState, PluginKey, type Transaction } from "@tiptap/pm/state";
-import { blockIndexAt } from "./blockPositions";
+import type { BlockPositions } from "./blockPositions";
 import type { BlockRange } from "./blockWindow";
 
 export interface LazyBlocksState {
@@ -30,12 +30,12 @@ export function asksToRedrawEveryBlock(tr: Transaction): boolean {
 }
 
 /** The top-level blocks a document range over whole blocks covers. */
-export function blocksBetween(doc: ProseMirrorNode, from: number, to: number): BlockRange {
-  return { first: blockIndexAt(doc, from), last: blockIndexAt(doc, to - 1) };
+export function blocksBetween(positions: BlockPositions, doc: ProseMirrorNode, from: number, to: number): BlockRange {
+  return { first: positions.indexAt(doc, from), last: positions.indexAt(doc, to - 1) };
 }
 
 /** The window as block indices, or null when the whole document is drawn. */
-export function drawnWindowOf(state: EditorState): BlockRange | null {
+export function drawnWindowOf(positions: BlockPositions, state: EditorState): BlockRange | null {
   const window = lazyBlocksKey.getState(state)?.window;
-  return window ? blocksBetween(state.doc, window.from, window.to) : null;
+  return window ? blocksBetween(positions, state.doc, window.from, window.to) : null;
 }
