@@ -2,6 +2,7 @@
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
+import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
 import { messageOf } from "./failureMessage";
 import type {
   ConfirmDiscardChanges,
@@ -91,15 +92,23 @@ async function writeAndRecord(
   if (latest !== markdown) store.setState({ currentCanonicalMarkdown: latest, isDirty: true });
 }
 
-/** Saves to the document's own path; an untitled document asks for one. Failures propagate. */
-export async function saveDocument(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const { currentFilePath: path, currentCanonicalMarkdown: markdown } = services.store.getState();
+/**
+ * Saves to the document's own path; an untitled document asks for one. When the file changed or
+ * vanished on disk since it was loaded or saved, `confirm` decides whether to write. Failures propagate.
+ */
+export async function saveDocument(
+  services: DocumentFlowServices,
+  isPathOpen: IsPathOpen,
+  confirm: Confirm,
+): Promise<SaveResult> {
+  const { currentFilePath: path, currentCanonicalMarkdown: markdown, activeDocument } = services.store.getState();
   if (path === null) return saveDocumentAs(services, isPathOpen);
+  if (!(await mayWriteOverDisk(services, path, activeDocument.fileMtime, confirm))) return { kind: "cancelled" };
   await writeAndRecord(services, path, markdown, () => services.store.getState().currentFilePath === path);
   return { kind: "saved", path };
 }
 
-/** Asks for a path and saves there. Failures propagate. */
+/** Asks for a path and saves there; the user chose the place, so nothing more is asked. Failures propagate. */
 export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
   const markdown = services.store.getState().currentCanonicalMarkdown;
   const path = await services.host.chooseSaveFilePath();

@@ -49,6 +49,8 @@ export interface FlowContext extends DocumentFlowServices {
   reconcileCanonicalFromEditorHtml(html: string): Promise<string>;
   confirmDiscardChanges: ConfirmDiscardChanges;
   notify: Notify;
+  /** Asks a yes/no question with the prompt service (answers false for Cancel or Escape). */
+  confirm(request: ConfirmRequest): Promise<boolean>;
   /** Adopts a new application state record. */
   onStateChanged(state: AppState): void;
   isPathOpen: IsPathOpen;

@@ -4,6 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
+import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { ALREADY_OPEN_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
@@ -16,6 +17,7 @@ import {
   handleSave,
   handleSaveAs,
   runStartup,
+  saveWithNotifications,
 } from "./userFlows";
 
 async function openFile(ws: TabWorkspace, path: string) {
@@ -251,7 +253,7 @@ describe("Save and Save As", () => {
 
   it.each([
     ["a read-only file", "save_text_file", "Permission denied (os error 13)"],
-    ["a metadata query that fails", "get_file_metadata", "No such file or directory (os error 2)"],
+    ["a metadata query that fails", "get_file_metadata", "Permission denied (os error 13)"],
   ])('reports %s as "Save failed" and stays Modified', async (_name, command, error) => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
@@ -318,6 +320,100 @@ describe("Save and Save As", () => {
     await handleReload(ws.context, ws.flag);
     expect(ws.host.calls).toEqual([]);
     expect(ws.store.getState()).toMatchObject({ hasActiveDocument: false, isDirty: false });
+  });
+});
+
+describe("Save over a file changed or deleted on disk", () => {
+  it.each([
+    ["changed", (host: TestHost) => host.writeFile("/docs/a.md", "theirs\n"), "File changed on disk", "Overwrite"],
+    ["deleted", (host: TestHost) => host.removeFile("/docs/a.md"), "File deleted on disk", "Save"],
+  ])(
+    "asks before writing over a file %s by another program; Cancel keeps both versions",
+    async (kind, arrange, title, confirmLabel) => {
+      const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [false, true] });
+      await openFile(ws, "/docs/a.md");
+      await ws.type("b");
+      arrange(ws.host);
+      const onDisk = ws.host.readFile("/docs/a.md");
+      await createExternalChangeCheck(ws.context)();
+
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toEqual([
+        expect.objectContaining({
+          title,
+          confirmLabel,
+          cancelLabel: "Cancel",
+          variant: "danger",
+          confirmOnEnter: false,
+        }),
+      ]);
+      expect(ws.confirms[0].message).toContain("/docs/a.md");
+      expect(ws.host.callsOf("save_text_file")).toEqual([]);
+      expect(ws.host.readFile("/docs/a.md")).toBe(onDisk);
+      expect(ws.store.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "ab\n" });
+      // The status bar's warning (and with it Reload) stays for a changed file.
+      expect(ws.store.getState().activeDocument.hasExternalChangeWarning).toBe(kind === "changed");
+      expect(ws.notes).toEqual([]);
+      expect(ws.flag.isSet()).toBe(false);
+
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toHaveLength(2);
+      expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
+      expect(ws.store.getState().isDirty).toBe(false);
+      expect(ws.store.getState().activeDocument.hasExternalChangeWarning).toBe(false);
+      expect(ws.notes).toEqual([{ kind: "success", title: "Saved" }]);
+
+      // Saved again with nothing changed behind its back: no question.
+      await ws.type("c");
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toHaveLength(2);
+      expect(ws.host.readFile("/docs/a.md")).toBe("abc\n");
+    },
+  );
+
+  it.each([
+    // Each answers whether the document went away.
+    [
+      "closing its tab",
+      async (ws: TabWorkspace) => {
+        await ws.tabs.closeTab(ws.idOf("a.md"));
+        return ws.strip().length === 0;
+      },
+    ],
+    [
+      "closing the window",
+      (ws: TabWorkspace) =>
+        askAboutUnsavedWork({
+          tabs: ws.tabs,
+          flag: ws.flag,
+          requestSaveChanges: ws.requestSaveChanges,
+          saveWithNotifications: () => saveWithNotifications(ws.context),
+          isStoreModified: () => ws.store.getState().isDirty,
+        }),
+    ],
+  ])("asks in the Save of %s too, and Cancel keeps the document open", async (_name, close) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, saveChoices: ["save"] });
+    await openFile(ws, "/docs/a.md");
+    await ws.type("b");
+    ws.host.writeFile("/docs/a.md", "theirs\n");
+    const closed = await close(ws);
+    expect(ws.confirms.map((request) => request.title)).toEqual(["File changed on disk"]);
+    expect(closed).toBe(false);
+    expect(ws.strip()).toEqual(["a.md*!"]);
+    expect(ws.host.readFile("/docs/a.md")).toBe("theirs\n");
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", isDirty: true });
+    expect(ws.flag.isSet()).toBe(false);
+  });
+
+  it("does not ask for Save As to a new path", async () => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+    await openFile(ws, "/docs/a.md");
+    ws.host.writeFile("/docs/a.md", "theirs\n");
+    ws.host.answerSaveDialog("/docs/copy.md");
+    await handleSaveAs(ws.context, ws.flag);
+    expect(ws.confirms).toEqual([]);
+    expect(ws.host.readFile("/docs/copy.md")).toBe("a\n");
+    expect(ws.host.readFile("/docs/a.md")).toBe("theirs\n");
   });
 });
 
@@ -467,8 +563,8 @@ describe("start-up", () => {
 });
 
 describe("external-change check", () => {
-  it("flags a file changed by another program and changes nothing else; saving clears the flag", async () => {
-    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+  it("flags a file changed by another program and changes nothing else; saving over it clears the flag", async () => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [true] });
     await openFile(ws, "/docs/a.md");
     const check = createExternalChangeCheck(ws.context, () => new Date("2026-01-02T03:04:05.000Z"));
     await check();
@@ -505,7 +601,7 @@ describe("external-change check", () => {
   });
 
   it("ignores an answer that arrives after the document was saved", async () => {
-    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [true] });
     await openFile(ws, "/docs/a.md");
     await ws.type("b");
     ws.host.writeFile("/docs/a.md", "other\n");

@@ -125,7 +125,7 @@ const SAVE_AS_REPORT: SaveReport = { success: "Saved as", failure: "Save As fail
 async function saveAndReport(context: FlowContext, save: typeof saveDocument, report: SaveReport): Promise<void> {
   try {
     await reconcile(context);
-    const result = await save(context, context.isPathOpen);
+    const result = await save(context, context.isPathOpen, context.confirm);
     if (result.kind !== "saved") return;
     context.onStateChanged(recordRecentFile(result.path));
     context.notify.success(
