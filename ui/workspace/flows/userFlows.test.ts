@@ -417,6 +417,63 @@ describe("Save over a file changed or deleted on disk", () => {
   });
 });
 
+describe("the document operation flag after failures", () => {
+  it.each([
+    [
+      "a Save whose question fails",
+      async (ws: TabWorkspace) => {
+        ws.host.writeFile("/docs/a.md", "theirs\n");
+        ws.context.confirm = () => Promise.reject(new Error("The question could not be shown."));
+        await handleSave(ws.context, ws.flag);
+      },
+      [{ kind: "error", title: "Save failed", message: "The question could not be shown." }],
+    ],
+    [
+      "a Reload whose question fails",
+      async (ws: TabWorkspace) => {
+        ws.context.confirmDiscardChanges = () => Promise.reject(new Error("The question could not be shown."));
+        await handleReload(ws.context, ws.flag);
+      },
+      [{ kind: "error", title: "Reload failed", message: "The question could not be shown." }],
+    ],
+    [
+      "an Open the host refuses",
+      async (ws: TabWorkspace) => {
+        ws.host.fail("read_text_file", "Permission denied (os error 13)");
+        await ws.open("/docs/b.md");
+      },
+      [{ kind: "error", title: "Open failed", message: "Unknown error." }],
+    ],
+    [
+      "a window close whose question fails",
+      async (ws: TabWorkspace) => {
+        const closing = askAboutUnsavedWork({
+          tabs: ws.tabs,
+          flag: ws.flag,
+          requestSaveChanges: () => Promise.reject(new Error("The question could not be shown.")),
+          saveWithNotifications: () => saveWithNotifications(ws.context),
+          isStoreModified: () => ws.store.getState().isDirty,
+        });
+        await expect(closing).rejects.toThrow("The question could not be shown.");
+      },
+      [],
+    ],
+  ])("is cleared after %s, and the next Save runs", async (_name, fail, notes) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n", "/docs/b.md": "b\n" }, confirmAnswers: [true] });
+    await openFile(ws, "/docs/a.md");
+    await ws.type("b");
+    await fail(ws);
+    expect(ws.notes).toEqual(notes);
+    expect(ws.flag.isSet()).toBe(false);
+
+    ws.host.clearFailure("read_text_file");
+    ws.host.writeFile("/docs/a.md", "a\n", ws.store.getState().activeDocument.fileMtime);
+    await handleSave(ws.context, ws.flag);
+    expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
+    expect(ws.store.getState().isDirty).toBe(false);
+  });
+});
+
 describe("Reload", () => {
   it("asks before discarding edits; Keep Editing leaves everything untouched", async () => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
