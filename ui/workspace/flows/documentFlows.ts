@@ -3,7 +3,7 @@
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
-import { messageOf } from "./failureMessage";
+import { messageOrHostSentence } from "./failureMessage";
 import type {
   ConfirmDiscardChanges,
   DocumentFlowServices,
@@ -13,9 +13,9 @@ import type {
   SaveResult,
 } from "./flowTypes";
 
-/** Shown when a file could not be opened, unless the page raised an error with its own sentence. */
+/** Shown when a file could not be opened, unless the page or the host gave a sentence of its own. */
 export const OPEN_FAILED_MESSAGE = "Failed to open selected file.";
-/** Shown when a reload failed, unless the page raised an error with its own sentence. */
+/** Shown when a reload failed, unless the page or the host gave a sentence of its own. */
 export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
@@ -54,7 +54,7 @@ export async function openDocumentPath(
   try {
     return await loadDocument(services, path, "open");
   } catch (failure) {
-    return { kind: "error", path, message: messageOf(failure, OPEN_FAILED_MESSAGE) };
+    return { kind: "error", path, message: messageOrHostSentence(failure, OPEN_FAILED_MESSAGE) };
   }
 }
 
@@ -130,6 +130,6 @@ export async function reloadDocument(
     const { html } = await loadDocument(services, path, "reload");
     return { kind: "reloaded", html };
   } catch (failure) {
-    return { kind: "error", message: messageOf(failure, RELOAD_FAILED_MESSAGE) };
+    return { kind: "error", message: messageOrHostSentence(failure, RELOAD_FAILED_MESSAGE) };
   }
 }

@@ -5,7 +5,7 @@ import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
-import { ALREADY_OPEN_MESSAGE } from "./documentFlows";
+import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
 import {
@@ -252,15 +252,22 @@ describe("Save and Save As", () => {
   });
 
   it.each([
-    ["a read-only file", "save_text_file", "Permission denied (os error 13)"],
-    ["a metadata query that fails", "get_file_metadata", "Permission denied (os error 13)"],
-  ])('reports %s as "Save failed" and stays Modified', async (_name, command, error) => {
+    ["a read-only file", "save_text_file", "Permission denied (os error 13)", "Permission denied (os error 13)"],
+    ["a full disk", "save_text_file", "No space left on device (os error 28)", "No space left on device (os error 28)"],
+    [
+      "a metadata query that fails",
+      "get_file_metadata",
+      "Permission denied (os error 13)",
+      "Permission denied (os error 13)",
+    ],
+    ["a refusal without a reason", "save_text_file", "", "Unknown error."],
+  ])('reports %s as "Save failed" with the host\'s reason and stays Modified', async (_name, command, error, shown) => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
     await ws.type("b");
     ws.host.fail(command, error);
     await handleSave(ws.context, ws.flag);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Save failed", message: "Unknown error." }]);
+    expect(ws.notes).toEqual([{ kind: "error", title: "Save failed", message: shown }]);
     expect(ws.store.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "ab\n" });
     expect(ws.flag.isSet()).toBe(false);
   });
@@ -270,7 +277,9 @@ describe("Save and Save As", () => {
     await openFile(ws, "/docs/a.md");
     ws.host.answerSaveDialog("/nowhere/a.md");
     await handleSaveAs(ws.context, ws.flag);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Save As failed", message: "Unknown error." }]);
+    expect(ws.notes).toEqual([
+      { kind: "error", title: "Save As failed", message: "No such file or directory (os error 2)" },
+    ]);
     expect(ws.store.getState().currentFilePath).toBe("/docs/a.md");
   });
 
@@ -472,6 +481,51 @@ describe("the document operation flag after failures", () => {
     expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
     expect(ws.store.getState().isDirty).toBe(false);
   });
+});
+
+describe("the host's own sentences when opening", () => {
+  const TOO_LARGE = "The file is too large to open (120.0 MB; the limit is 100 MB).";
+  const launch = (ws: TabWorkspace) => () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>;
+
+  it.each([
+    ["Open", (ws: TabWorkspace) => ws.open("/docs/big.md"), "Open failed", "Unknown error."],
+    [
+      "Open Recent",
+      (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/big.md"),
+      "Open recent failed",
+      OPEN_FAILED_MESSAGE,
+    ],
+    [
+      "a drop",
+      (ws: TabWorkspace) => handleDroppedPaths(ws.context, ["/docs/big.md"]),
+      "Open failed",
+      OPEN_FAILED_MESSAGE,
+    ],
+    [
+      "start-up",
+      (ws: TabWorkspace) => runStartup(ws.context, launch(ws), DEFAULT_APP_STATE),
+      "Could not open file",
+      OPEN_FAILED_MESSAGE,
+    ],
+  ])(
+    "%s shows the host's sentence, and keeps the fixed text for a system failure",
+    async (_name, run, title, fixed) => {
+      const ws = tabWorkspace({ files: { "/docs/big.md": "big" }, launchArgs: ["/docs/big.md"] });
+      ws.host.fail("read_text_file", TOO_LARGE);
+      await run(ws);
+      ws.host.fail("read_text_file", "stream did not contain valid UTF-8");
+      await run(ws);
+      ws.host.fail("read_text_file", "Permission denied (os error 13)");
+      await run(ws);
+      expect(ws.notes).toEqual([
+        { kind: "error", title, message: TOO_LARGE },
+        { kind: "error", title, message: fixed },
+        { kind: "error", title, message: fixed },
+      ]);
+      expect(ws.store.getState().hasActiveDocument).toBe(false);
+      expect(ws.flag.isSet()).toBe(false);
+    },
+  );
 });
 
 describe("Reload", () => {

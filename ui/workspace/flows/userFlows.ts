@@ -11,7 +11,7 @@ import {
   saveDocument,
   saveDocumentAs,
 } from "./documentFlows";
-import { messageOf, messageOrHostText } from "./failureMessage";
+import { messageOf, messageOrHostSentence, messageOrHostText } from "./failureMessage";
 import type { DocumentOperationFlag, FlowContext } from "./flowTypes";
 
 const UNKNOWN_ERROR = "Unknown error.";
@@ -94,7 +94,9 @@ export function handleNew(context: FlowContext): Promise<void> {
 
 /** Open: the file chosen in the open dialog, in a new tab. */
 export function handleOpen(context: FlowContext): Promise<void> {
-  return inNewTab(context, reportThrown(errorReport(context, "Open failed")), async () => {
+  const report = errorReport(context, "Open failed");
+  const reportFailure = (failure: unknown) => report(messageOrHostSentence(failure, UNKNOWN_ERROR));
+  return inNewTab(context, reportFailure, async () => {
     const result = await openDocumentWithDialog(context, context.confirmDiscardChanges);
     if (result.kind === "opened") showOpened(context, result.html, result.path);
   });
@@ -132,7 +134,8 @@ async function saveAndReport(context: FlowContext, save: typeof saveDocument, re
       report.withPath ? { title: report.success, message: result.path } : { title: report.success },
     );
   } catch (failure) {
-    context.notify.error({ title: report.failure, message: messageOf(failure, UNKNOWN_ERROR) });
+    // The host's reason (permission denied, disk full, folder gone) is what the user needs here.
+    context.notify.error({ title: report.failure, message: messageOrHostText(failure, UNKNOWN_ERROR) });
   }
 }
 
