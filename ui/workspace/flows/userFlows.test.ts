@@ -5,6 +5,7 @@ import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
+import { APPLICATION_TITLE, windowTitle } from "../menu/windowTitle";
 import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
@@ -49,6 +50,17 @@ describe("Open", () => {
     expect(ws.tabs.getState().tabs).toMatchObject([{ path: "/docs/a.md", name: "a.md", dirty: false, active: true }]);
     expect(ws.flag.isSet()).toBe(false);
     expect(ws.notes).toEqual([]);
+  });
+
+  it("names a Linux file with a back-slash in its name by the whole name, everywhere", async () => {
+    const path = "/docs/notes\\draft.md";
+    const ws = tabWorkspace({ files: { [path]: "text" } });
+    await openFile(ws, path);
+    expect(ws.strip()).toEqual(["notes\\draft.md!"]);
+    expect(ws.store.getState().activeDocument.name).toBe("notes\\draft.md");
+    expect(windowTitle({ hasActiveDocument: true, currentFilePath: path, isDirty: false })).toBe(
+      `notes\\draft.md - ${APPLICATION_TITLE}`,
+    );
   });
 
   it("does nothing when the dialog is cancelled", async () => {
