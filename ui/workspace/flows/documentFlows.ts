@@ -20,19 +20,21 @@ export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
-/** Reads a file, converts it and records it as loaded. Failures propagate. */
+/** Reads a file, converts it and records it as loaded, with the host's recovery copy if it kept one. Failures propagate. */
 export async function loadDocument(
   services: DocumentFlowServices,
   path: string,
   source: "open" | "reload",
-): Promise<{ kind: "opened"; html: string; path: string }> {
+): Promise<Extract<OpenResult, { kind: "opened" }>> {
   const { store, host, conversions } = services;
   const text = await host.readTextFile(path);
   const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
-  const { modifiedMs } = await host.getFileMetadata(path);
+  const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
   conversions.advanceConversionGeneration();
   store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
-  return { kind: "opened", html: editorContent, path };
+  const opened = { kind: "opened", html: editorContent, path } as const;
+  // Hosts without recovery copies do not send the field at all.
+  return typeof recoveryPath === "string" && recoveryPath !== "" ? { ...opened, recoveryPath } : opened;
 }
 
 // A Modified document is given up only with the user's consent, when the caller asks for it.

@@ -8,7 +8,7 @@ import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promp
 
 /** What a document flow ended with. */
 export type FlowResult =
-  | { readonly kind: "opened"; readonly html: string; readonly path: string }
+  | { readonly kind: "opened"; readonly html: string; readonly path: string; readonly recoveryPath?: string }
   | { readonly kind: "cancelled" }
   | { readonly kind: "error"; readonly message: string; readonly path?: string }
   | { readonly kind: "saved"; readonly path: string }

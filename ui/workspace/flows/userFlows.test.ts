@@ -540,6 +540,36 @@ describe("the host's own sentences when opening", () => {
   );
 });
 
+describe("a recovery copy beside an opened file", () => {
+  const launch = (ws: TabWorkspace) => () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>;
+
+  it.each([
+    ["Open", (ws: TabWorkspace) => ws.open("/docs/a.md")],
+    ["Open Recent", (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/a.md")],
+    ["a drop", (ws: TabWorkspace) => handleDroppedPaths(ws.context, ["/docs/a.md"])],
+    ["start-up", (ws: TabWorkspace) => runStartup(ws.context, launch(ws), DEFAULT_APP_STATE)],
+  ])("%s opens the file and warns where the copy of the interrupted save is", async (_name, open) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "half", "/docs/b.md": "b" }, launchArgs: ["/docs/a.md"] });
+    ws.host.setRecoveryCopy("/docs/a.md", "/docs/.a.md.vellux-recovery");
+    await open(ws);
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", currentCanonicalMarkdown: "half\n" });
+    expect(ws.notes).toEqual([
+      {
+        kind: "warning",
+        title: "Last save was interrupted",
+        message:
+          "The last save of a.md was interrupted. The copy /docs/.a.md.vellux-recovery holds the complete " +
+          "content that was being saved.",
+        timeoutMs: 15_000,
+      },
+    ]);
+
+    // A file without a copy opens without a word.
+    await ws.open("/docs/b.md");
+    expect(ws.notes).toHaveLength(1);
+  });
+});
+
 describe("Reload", () => {
   it("asks before discarding edits; Keep Editing leaves everything untouched", async () => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
