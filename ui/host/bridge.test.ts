@@ -1,5 +1,6 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, onTestFinished, vi } from "vitest";
 import {
+  COMMAND_TIME_LIMIT_MS,
   createHostTransport,
   createPageTransport,
   HOST_EVENT,
@@ -102,6 +103,92 @@ describe("the host transport", () => {
     expect(commands.at(-1)).toBe("window|listen_close_requests");
   });
 });
+
+describe("the host transport's safeguards", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  // A relay that keeps every request and answers only when the test says so.
+  function heldRelay() {
+    const requests: { id: number; cmd: string; args: Record<string, unknown> }[] = [];
+    const onRequest = (event: Event) => requests.push(JSON.parse((event as CustomEvent<string>).detail));
+    document.addEventListener(REQUEST_EVENT, onRequest);
+    const answer = (index: number, value: unknown) =>
+      document.dispatchEvent(
+        new CustomEvent(RESPONSE_EVENT, { detail: JSON.stringify({ id: requests[index].id, ok: true, value }) }),
+      );
+    return { requests, answer, stop: () => document.removeEventListener(REQUEST_EVENT, onRequest) };
+  }
+
+  it("fails a command the host never answers with a sentence naming it, and drops the late answer", async () => {
+    vi.useFakeTimers();
+    const relay = heldRelay();
+    try {
+      const host = createHostBridge(createHostTransport());
+      const saving = host.saveTextFile("/a.md", "text");
+      const outcome = saving.then(
+        () => "resolved",
+        (error: unknown) => error,
+      );
+      await vi.advanceTimersByTimeAsync(COMMAND_TIME_LIMIT_MS - 1);
+      await vi.advanceTimersByTimeAsync(1);
+      await expect(outcome).resolves.toBe(
+        "The command save_text_file got no answer from the vellux host within 60 seconds.",
+      );
+      relay.answer(0, null);
+      // Later commands are answered as usual.
+      const reading = host.readTextFile("/a.md");
+      relay.answer(1, "text");
+      await expect(reading).resolves.toBe("text");
+    } finally {
+      relay.stop();
+    }
+  });
+
+  it("waits as long as the user keeps a dialog open", async () => {
+    vi.useFakeTimers();
+    const relay = heldRelay();
+    try {
+      const host = createHostBridge(createHostTransport());
+      const choosing = host.chooseSaveFilePath();
+      let settled = false;
+      void choosing.finally(() => {
+        settled = true;
+      });
+      await vi.advanceTimersByTimeAsync(60 * 60_000);
+      expect(settled).toBe(false);
+      relay.answer(0, "/chosen.md");
+      await expect(choosing).resolves.toBe("/chosen.md");
+    } finally {
+      relay.stop();
+    }
+  });
+
+  it.each([
+    ["a lone high surrogate", "a\uD83Db", "a\uFFFDb"],
+    ["a lone low surrogate at the end", "ab\uDE00", "ab\uFFFD"],
+    ["a pair in the wrong order", "\uDE00\uD83D", "\uFFFD\uFFFD"],
+    ["two high surrogates before a low one", "\uD83D\uD83D\uDE00", "\uFFFD\uD83D\uDE00"],
+    ["a well-formed pair", "smile \uD83D\uDE00", "smile \uD83D\uDE00"],
+  ])("sends %s in a string the host can read", async (_name, text, sent) => {
+    const seen: unknown[] = [];
+    stopRelayAfter(
+      fakeRelay(({ args }) => {
+        seen.push(args);
+        return { ok: true, value: null };
+      }),
+    );
+    const transport = createHostTransport();
+    await transport.invoke("save_text_file", { path: `/${text}.md`, content: text, nested: [{ text }] });
+    expect(seen).toEqual([{ path: `/${sent}.md`, content: sent, nested: [{ text: sent }] }]);
+  });
+});
+
+// Stops a relay when the running test finishes.
+function stopRelayAfter(stop: () => void) {
+  onTestFinished(stop);
+}
 
 describe("the page's transport", () => {
   afterEach(() => {

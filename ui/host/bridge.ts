@@ -3,6 +3,7 @@
 // events on the document and answers with response events. Everything crosses as JSON text.
 
 import { createListenerSet, type ListenerSet } from "../common/listenerSet";
+import { toWellFormedText } from "./wellFormedText";
 
 /** The document event that carries a request to the host's relay. */
 export const REQUEST_EVENT = "vellux-bridge-request";
@@ -49,10 +50,49 @@ function parseJson(text: unknown): unknown {
   }
 }
 
+/** How long the page waits for the host's answer to a command, in ms; null: as long as it takes. */
+export type AnswerTimeLimit = (command: string) => number | null;
+
+/** The commands that show a native dialog: the user may keep it open as long as they like. */
+export const DIALOG_COMMANDS: ReadonlySet<string> = new Set([
+  "open_file_dialog",
+  "choose_save_file_path",
+  "save_html_file_dialog",
+  "save_pdf_file_dialog",
+  "open_folder_dialog",
+]);
+
+/**
+ * The limit for every other command: far beyond any sound file operation (a large file on a slow
+ * or network disk), yet a lost answer cannot hold the document operation forever.
+ */
+export const COMMAND_TIME_LIMIT_MS = 60_000;
+
+/** No limit for the dialog commands, a minute for the rest. */
+export const defaultAnswerTimeLimit: AnswerTimeLimit = (command) =>
+  DIALOG_COMMANDS.has(command) ? null : COMMAND_TIME_LIMIT_MS;
+
+/** The error a command fails with when the host has not answered within its limit. */
+export function noAnswerMessage(command: string, limitMs: number): string {
+  return `The command ${command} got no answer from the vellux host within ${Math.round(limitMs / 1000)} seconds.`;
+}
+
+// Every string goes out well-formed, so the host can always read the request.
+const wellFormedStrings = (_key: string, value: unknown) =>
+  typeof value === "string" ? toWellFormedText(value) : value;
+
+interface Waiting {
+  resolve(value: unknown): void;
+  reject(error: string): void;
+}
+
 /** The transport to the native host: document events to and from the relay. */
-export function createHostTransport(doc: Document = document): BridgeTransport {
+export function createHostTransport(
+  doc: Document = document,
+  timeLimit: AnswerTimeLimit = defaultAnswerTimeLimit,
+): BridgeTransport {
   let nextId = 1;
-  const pending = new Map<number, { resolve: (value: unknown) => void; reject: (error: string) => void }>();
+  const pending = new Map<number, Waiting>();
   const listeners = new Map<string, ListenerSet<[unknown]>>();
 
   doc.addEventListener(RESPONSE_EVENT, (event) => {
@@ -75,8 +115,33 @@ export function createHostTransport(doc: Document = document): BridgeTransport {
     invoke(command, args) {
       const id = nextId++;
       return new Promise<unknown>((resolve, reject) => {
-        pending.set(id, { resolve, reject });
-        doc.dispatchEvent(new CustomEvent(REQUEST_EVENT, { detail: JSON.stringify({ id, cmd: command, args }) }));
+        const limitMs = timeLimit(command);
+        const timer =
+          limitMs === null
+            ? undefined
+            : setTimeout(() => {
+                // A late answer finds nobody waiting and is dropped.
+                pending.delete(id);
+                reject(noAnswerMessage(command, limitMs));
+              }, limitMs);
+        const settle =
+          <T>(finish: (value: T) => void) =>
+          (value: T) => {
+            clearTimeout(timer);
+            finish(value);
+          };
+        pending.set(id, { resolve: settle(resolve), reject: settle(reject) });
+        try {
+          const detail = JSON.stringify({ id, cmd: command, args }, wellFormedStrings);
+          doc.dispatchEvent(new CustomEvent(REQUEST_EVENT, { detail }));
+        } catch (failure) {
+          // Arguments that cannot be written as JSON (a cycle, a BigInt) never reach the host.
+          pending.delete(id);
+          clearTimeout(timer);
+          reject(
+            `The command ${command} could not be sent: ${failure instanceof Error ? failure.message : String(failure)}`,
+          );
+        }
       });
     },
     listen(event, handler) {

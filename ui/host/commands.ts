@@ -14,6 +14,8 @@ export interface DirectoryEntry {
 export interface FileMetadata {
   isDirectory: boolean;
   modifiedMs: number | null;
+  /** A complete copy of the content an interrupted in-place save was writing, kept beside the file. */
+  recoveryPath?: string | null;
 }
 
 /** The host's commands: files, dialogs, folders, fonts and the launch arguments. */

@@ -38,6 +38,8 @@ export interface FixtureOptions extends TestHostOptions {
   saveChoices?: SaveChangesChoice[];
   /** Answers to the discard question, in order; a question without one keeps editing. */
   discardAnswers?: boolean[];
+  /** Answers to the flows' yes/no questions (`confirm`), in order; a question without one is cancelled. */
+  confirmAnswers?: boolean[];
   /** The application state in local storage when the workspace starts. */
   storedState?: unknown;
 }
@@ -67,6 +69,12 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   const discardAnswers = [...(options.discardAnswers ?? [])];
   const questions: { activePath: string | null }[] = [];
   const discardQuestions: ConfirmRequest[] = [];
+  const confirmAnswers = [...(options.confirmAnswers ?? [])];
+  const confirms: ConfirmRequest[] = [];
+  const confirm = async (request: ConfirmRequest) => {
+    confirms.push(request);
+    return confirmAnswers.shift() ?? false;
+  };
   let appState: AppState = loadAppState();
   // A question without a scripted answer stays open until the test answers it.
   let pendingAnswer: ((choice: SaveChangesChoice) => void) | null = null;
@@ -114,7 +122,7 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   const context = buildFlowContext(
     services,
     tabs,
-    notify,
+    { notify, confirm },
     (next) => {
       appState = next;
     },
@@ -135,6 +143,8 @@ export function tabWorkspace(options: FixtureOptions = {}) {
     questions,
     /** The discard questions asked. */
     discardQuestions,
+    /** The yes/no questions the flows asked through the prompt service. */
+    confirms,
     requestSaveChanges,
     /** The application state the flows last handed to the workspace. */
     appState: () => appState,

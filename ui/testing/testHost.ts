@@ -54,6 +54,7 @@ export class TestHost implements BridgeTransport {
   private readonly openAnswers: DialogAnswer[] = [];
   private readonly saveAnswers: DialogAnswer[] = [];
   private readonly failures = new Map<string, Failure>();
+  private readonly recoveryCopies = new Map<string, string>();
   private readonly holds = new Map<string, Promise<void>[]>();
   private launchArgs: string[];
   private clock: number;
@@ -95,6 +96,11 @@ export class TestHost implements BridgeTransport {
 
   setLaunchArgs(args: string[]): void {
     this.launchArgs = args;
+  }
+
+  /** The file's metadata names a recovery copy, as after an interrupted in-place save. */
+  setRecoveryCopy(path: string, recoveryPath: string): void {
+    this.recoveryCopies.set(path, recoveryPath);
   }
 
   /** The next open-file dialogs answer these paths in order (null: the user cancelled). */
@@ -201,7 +207,12 @@ export class TestHost implements BridgeTransport {
         if (this.folders.has(path)) return { isDirectory: true, modifiedMs: 1_600_000_000_000 };
         const file = this.files.get(path);
         if (!file) throw NOT_FOUND;
-        return { isDirectory: false, modifiedMs: file.modifiedMs };
+        const recoveryPath = this.recoveryCopies.get(path);
+        return {
+          isDirectory: false,
+          modifiedMs: file.modifiedMs,
+          ...(recoveryPath === undefined ? {} : { recoveryPath }),
+        };
       }
       case "get_launch_args":
         return [...this.launchArgs];

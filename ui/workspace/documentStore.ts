@@ -1,5 +1,6 @@
 import { useSyncExternalStore } from "react";
 import { createListenerSet } from "../common/listenerSet";
+import { baseName } from "./paths/documentPaths";
 
 // The one observable record of the document the editor is showing. Every change builds new
 // records; a tab snapshot holding an older `activeDocument` is never altered behind its back.
@@ -115,12 +116,6 @@ export interface DocumentStore {
   reset(): void;
 }
 
-// Last path component after "/" or "\"; the whole string when there is no separator.
-function nameOfPath(path: string): string {
-  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
-  return cut < 0 ? path : path.slice(cut + 1);
-}
-
 const WARNING_CLEARED = {
   hasExternalChangeWarning: false,
   externalChangeDetectedAt: null,
@@ -159,7 +154,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
         activeDocument: {
           kind: "file",
           path,
-          name: nameOfPath(path),
+          name: baseName(path),
           rawLoadedContent: rawMarkdown,
           lastSavedCanonicalContent: canonicalMarkdown,
           lastSavedAt: at,
@@ -185,7 +180,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           ...previous,
           kind: path === null ? "untitled" : "file",
           path,
-          name: path === null ? null : nameOfPath(path),
+          name: path === null ? null : baseName(path),
           rawLoadedContent: canonicalMarkdown,
           lastSavedCanonicalContent: canonicalMarkdown,
           lastKnownPath: path,
@@ -236,7 +231,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
         activeDocument: {
           ...previous,
           path,
-          name: path === null ? null : nameOfPath(path),
+          name: path === null ? null : baseName(path),
           lastKnownPath: path,
           kind: path === null ? previous.kind : "file",
           hasEverBeenSaved: previous.hasEverBeenSaved || path !== null,

@@ -1,5 +1,5 @@
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, statSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -43,6 +43,46 @@ describe("the workspace in the real program", () => {
     await waitFor("the typed text", async () => (await editorText(app!)).includes("Hello world"));
     xdotool("key", "ctrl+s");
     await waitFor("the saved bytes", async () => readFileSync(file, "utf8") === "# Notes\n\nHello world\n");
+    await waitFor("the Saved notification", async () => (await toasts(app!)).some((t) => t.startsWith("Saved")));
+  });
+
+  it("asks before Ctrl+S writes over a file another program changed, and Cancel keeps that program's text", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "vellux-workspace-"));
+    const file = join(folder, "shared.md");
+    writeFileSync(file, "Mine\n");
+    app = await launchApp({ args: [file] });
+    await waitFor("the document", async () => (await editorText(app!)).includes("Mine"));
+    await app.driver.findElement(By.css(".editor-content .ProseMirror p")).click();
+    await focusWindow(app);
+    xdotool("key", "ctrl+End");
+    xdotool("type", "--delay", "20", " edited");
+    await waitFor("the typed text", async () => (await editorText(app!)).includes("Mine edited"));
+
+    // Another program rewrites the file; its modification time moves on by a minute.
+    writeFileSync(file, "Theirs\n");
+    const later = new Date(statSync(file).mtimeMs + 60_000);
+    utimesSync(file, later, later);
+
+    const dialogTitle = () =>
+      app!.driver.executeScript<string | null>(
+        'return document.querySelector(".confirm-dialog h2")?.textContent ?? null',
+      );
+    const press = (label: string) =>
+      app!.driver.executeScript(
+        "[...document.querySelectorAll('.confirm-actions button')].find((b) => b.textContent === arguments[0]).click()",
+        label,
+      );
+    xdotool("key", "ctrl+s");
+    await waitFor("the question", async () => (await dialogTitle()) === "File changed on disk");
+    await press("Cancel");
+    await waitFor("the question to close", async () => (await dialogTitle()) === null);
+    expect(readFileSync(file, "utf8")).toBe("Theirs\n");
+
+    await focusWindow(app);
+    xdotool("key", "ctrl+s");
+    await waitFor("the question again", async () => (await dialogTitle()) === "File changed on disk");
+    await press("Overwrite");
+    await waitFor("the saved bytes", async () => readFileSync(file, "utf8") === "Mine edited\n");
     await waitFor("the Saved notification", async () => (await toasts(app!)).some((t) => t.startsWith("Saved")));
   });
 

@@ -1,7 +1,7 @@
 // Builds the record of callbacks every document flow receives from the workspace.
 import type { AppState } from "../appState/appState";
 import type { FlowContext } from "../flows/flowTypes";
-import type { Notify } from "../prompts/promptTypes";
+import type { AppUx } from "../prompts/promptTypes";
 import { documentFlowServices, type WorkspaceServices } from "../services/workspaceServices";
 import type { TabLayer } from "../tabs/tabLayer";
 
@@ -9,7 +9,7 @@ import type { TabLayer } from "../tabs/tabLayer";
 export function buildFlowContext(
   services: WorkspaceServices,
   tabs: TabLayer,
-  notify: Notify,
+  ux: Pick<AppUx, "notify" | "confirm">,
   onStateChanged: (state: AppState) => void,
   reconcile: (editorHtml: string) => Promise<string> = services.session.conversions.reconcileCanonicalFromEditorHtml,
 ): FlowContext {
@@ -21,7 +21,8 @@ export function buildFlowContext(
     // answers the store's Markdown.
     reconcileCanonicalFromEditorHtml: reconcile,
     confirmDiscardChanges: tabs.confirmDiscardChanges,
-    notify,
+    notify: ux.notify,
+    confirm: (request) => ux.confirm(request),
     onStateChanged,
     isPathOpen: tabs.isPathOpen,
     activateOpenPath: tabs.activateOpenPath,

@@ -80,7 +80,7 @@ export function useWorkspaceController(): WorkspaceController {
   });
 
   const context = useMemo(
-    () => buildFlowContext(services, tabs, ux.notify, setAppState, reconcile),
+    () => buildFlowContext(services, tabs, ux, setAppState, reconcile),
     [services, tabs, ux, reconcile],
   );
   contextRef.current = context;

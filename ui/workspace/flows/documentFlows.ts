@@ -2,7 +2,8 @@
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
-import { messageOf } from "./failureMessage";
+import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
+import { messageOrHostSentence } from "./failureMessage";
 import type {
   ConfirmDiscardChanges,
   DocumentFlowServices,
@@ -12,26 +13,28 @@ import type {
   SaveResult,
 } from "./flowTypes";
 
-/** Shown when a file could not be opened, unless the page raised an error with its own sentence. */
+/** Shown when a file could not be opened, unless the page or the host gave a sentence of its own. */
 export const OPEN_FAILED_MESSAGE = "Failed to open selected file.";
-/** Shown when a reload failed, unless the page raised an error with its own sentence. */
+/** Shown when a reload failed, unless the page or the host gave a sentence of its own. */
 export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
-/** Reads a file, converts it and records it as loaded. Failures propagate. */
+/** Reads a file, converts it and records it as loaded, with the host's recovery copy if it kept one. Failures propagate. */
 export async function loadDocument(
   services: DocumentFlowServices,
   path: string,
   source: "open" | "reload",
-): Promise<{ kind: "opened"; html: string; path: string }> {
+): Promise<Extract<OpenResult, { kind: "opened" }>> {
   const { store, host, conversions } = services;
   const text = await host.readTextFile(path);
   const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
-  const { modifiedMs } = await host.getFileMetadata(path);
+  const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
   conversions.advanceConversionGeneration();
   store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
-  return { kind: "opened", html: editorContent, path };
+  const opened = { kind: "opened", html: editorContent, path } as const;
+  // Hosts without recovery copies do not send the field at all.
+  return typeof recoveryPath === "string" && recoveryPath !== "" ? { ...opened, recoveryPath } : opened;
 }
 
 // A Modified document is given up only with the user's consent, when the caller asks for it.
@@ -53,7 +56,7 @@ export async function openDocumentPath(
   try {
     return await loadDocument(services, path, "open");
   } catch (failure) {
-    return { kind: "error", path, message: messageOf(failure, OPEN_FAILED_MESSAGE) };
+    return { kind: "error", path, message: messageOrHostSentence(failure, OPEN_FAILED_MESSAGE) };
   }
 }
 
@@ -91,15 +94,23 @@ async function writeAndRecord(
   if (latest !== markdown) store.setState({ currentCanonicalMarkdown: latest, isDirty: true });
 }
 
-/** Saves to the document's own path; an untitled document asks for one. Failures propagate. */
-export async function saveDocument(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const { currentFilePath: path, currentCanonicalMarkdown: markdown } = services.store.getState();
+/**
+ * Saves to the document's own path; an untitled document asks for one. When the file changed or
+ * vanished on disk since it was loaded or saved, `confirm` decides whether to write. Failures propagate.
+ */
+export async function saveDocument(
+  services: DocumentFlowServices,
+  isPathOpen: IsPathOpen,
+  confirm: Confirm,
+): Promise<SaveResult> {
+  const { currentFilePath: path, currentCanonicalMarkdown: markdown, activeDocument } = services.store.getState();
   if (path === null) return saveDocumentAs(services, isPathOpen);
+  if (!(await mayWriteOverDisk(services, path, activeDocument.fileMtime, confirm))) return { kind: "cancelled" };
   await writeAndRecord(services, path, markdown, () => services.store.getState().currentFilePath === path);
   return { kind: "saved", path };
 }
 
-/** Asks for a path and saves there. Failures propagate. */
+/** Asks for a path and saves there; the user chose the place, so nothing more is asked. Failures propagate. */
 export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
   const markdown = services.store.getState().currentCanonicalMarkdown;
   const path = await services.host.chooseSaveFilePath();
@@ -121,6 +132,6 @@ export async function reloadDocument(
     const { html } = await loadDocument(services, path, "reload");
     return { kind: "reloaded", html };
   } catch (failure) {
-    return { kind: "error", message: messageOf(failure, RELOAD_FAILED_MESSAGE) };
+    return { kind: "error", message: messageOrHostSentence(failure, RELOAD_FAILED_MESSAGE) };
   }
 }

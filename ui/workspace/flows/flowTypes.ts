@@ -8,7 +8,7 @@ import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promp
 
 /** What a document flow ended with. */
 export type FlowResult =
-  | { readonly kind: "opened"; readonly html: string; readonly path: string }
+  | { readonly kind: "opened"; readonly html: string; readonly path: string; readonly recoveryPath?: string }
   | { readonly kind: "cancelled" }
   | { readonly kind: "error"; readonly message: string; readonly path?: string }
   | { readonly kind: "saved"; readonly path: string }
@@ -49,6 +49,8 @@ export interface FlowContext extends DocumentFlowServices {
   reconcileCanonicalFromEditorHtml(html: string): Promise<string>;
   confirmDiscardChanges: ConfirmDiscardChanges;
   notify: Notify;
+  /** Asks a yes/no question with the prompt service (answers false for Cancel or Escape). */
+  confirm(request: ConfirmRequest): Promise<boolean>;
   /** Adopts a new application state record. */
   onStateChanged(state: AppState): void;
   isPathOpen: IsPathOpen;

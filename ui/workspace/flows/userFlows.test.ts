@@ -4,7 +4,9 @@ import { describe, expect, it, vi } from "vitest";
 import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
-import { ALREADY_OPEN_MESSAGE } from "./documentFlows";
+import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
+import { APPLICATION_TITLE, windowTitle } from "../menu/windowTitle";
+import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
 import {
@@ -16,6 +18,7 @@ import {
   handleSave,
   handleSaveAs,
   runStartup,
+  saveWithNotifications,
 } from "./userFlows";
 
 async function openFile(ws: TabWorkspace, path: string) {
@@ -47,6 +50,17 @@ describe("Open", () => {
     expect(ws.tabs.getState().tabs).toMatchObject([{ path: "/docs/a.md", name: "a.md", dirty: false, active: true }]);
     expect(ws.flag.isSet()).toBe(false);
     expect(ws.notes).toEqual([]);
+  });
+
+  it("names a Linux file with a back-slash in its name by the whole name, everywhere", async () => {
+    const path = "/docs/notes\\draft.md";
+    const ws = tabWorkspace({ files: { [path]: "text" } });
+    await openFile(ws, path);
+    expect(ws.strip()).toEqual(["notes\\draft.md!"]);
+    expect(ws.store.getState().activeDocument.name).toBe("notes\\draft.md");
+    expect(windowTitle({ hasActiveDocument: true, currentFilePath: path, isDirty: false })).toBe(
+      `notes\\draft.md - ${APPLICATION_TITLE}`,
+    );
   });
 
   it("does nothing when the dialog is cancelled", async () => {
@@ -250,15 +264,22 @@ describe("Save and Save As", () => {
   });
 
   it.each([
-    ["a read-only file", "save_text_file", "Permission denied (os error 13)"],
-    ["a metadata query that fails", "get_file_metadata", "No such file or directory (os error 2)"],
-  ])('reports %s as "Save failed" and stays Modified', async (_name, command, error) => {
+    ["a read-only file", "save_text_file", "Permission denied (os error 13)", "Permission denied (os error 13)"],
+    ["a full disk", "save_text_file", "No space left on device (os error 28)", "No space left on device (os error 28)"],
+    [
+      "a metadata query that fails",
+      "get_file_metadata",
+      "Permission denied (os error 13)",
+      "Permission denied (os error 13)",
+    ],
+    ["a refusal without a reason", "save_text_file", "", "Unknown error."],
+  ])('reports %s as "Save failed" with the host\'s reason and stays Modified', async (_name, command, error, shown) => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
     await openFile(ws, "/docs/a.md");
     await ws.type("b");
     ws.host.fail(command, error);
     await handleSave(ws.context, ws.flag);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Save failed", message: "Unknown error." }]);
+    expect(ws.notes).toEqual([{ kind: "error", title: "Save failed", message: shown }]);
     expect(ws.store.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "ab\n" });
     expect(ws.flag.isSet()).toBe(false);
   });
@@ -268,7 +289,9 @@ describe("Save and Save As", () => {
     await openFile(ws, "/docs/a.md");
     ws.host.answerSaveDialog("/nowhere/a.md");
     await handleSaveAs(ws.context, ws.flag);
-    expect(ws.notes).toEqual([{ kind: "error", title: "Save As failed", message: "Unknown error." }]);
+    expect(ws.notes).toEqual([
+      { kind: "error", title: "Save As failed", message: "No such file or directory (os error 2)" },
+    ]);
     expect(ws.store.getState().currentFilePath).toBe("/docs/a.md");
   });
 
@@ -318,6 +341,232 @@ describe("Save and Save As", () => {
     await handleReload(ws.context, ws.flag);
     expect(ws.host.calls).toEqual([]);
     expect(ws.store.getState()).toMatchObject({ hasActiveDocument: false, isDirty: false });
+  });
+});
+
+describe("Save over a file changed or deleted on disk", () => {
+  it.each([
+    ["changed", (host: TestHost) => host.writeFile("/docs/a.md", "theirs\n"), "File changed on disk", "Overwrite"],
+    ["deleted", (host: TestHost) => host.removeFile("/docs/a.md"), "File deleted on disk", "Save"],
+  ])(
+    "asks before writing over a file %s by another program; Cancel keeps both versions",
+    async (kind, arrange, title, confirmLabel) => {
+      const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [false, true] });
+      await openFile(ws, "/docs/a.md");
+      await ws.type("b");
+      arrange(ws.host);
+      const onDisk = ws.host.readFile("/docs/a.md");
+      await createExternalChangeCheck(ws.context)();
+
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toEqual([
+        expect.objectContaining({
+          title,
+          confirmLabel,
+          cancelLabel: "Cancel",
+          variant: "danger",
+          confirmOnEnter: false,
+        }),
+      ]);
+      expect(ws.confirms[0].message).toContain("/docs/a.md");
+      expect(ws.host.callsOf("save_text_file")).toEqual([]);
+      expect(ws.host.readFile("/docs/a.md")).toBe(onDisk);
+      expect(ws.store.getState()).toMatchObject({ isDirty: true, currentCanonicalMarkdown: "ab\n" });
+      // The status bar's warning (and with it Reload) stays for a changed file.
+      expect(ws.store.getState().activeDocument.hasExternalChangeWarning).toBe(kind === "changed");
+      expect(ws.notes).toEqual([]);
+      expect(ws.flag.isSet()).toBe(false);
+
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toHaveLength(2);
+      expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
+      expect(ws.store.getState().isDirty).toBe(false);
+      expect(ws.store.getState().activeDocument.hasExternalChangeWarning).toBe(false);
+      expect(ws.notes).toEqual([{ kind: "success", title: "Saved" }]);
+
+      // Saved again with nothing changed behind its back: no question.
+      await ws.type("c");
+      await handleSave(ws.context, ws.flag);
+      expect(ws.confirms).toHaveLength(2);
+      expect(ws.host.readFile("/docs/a.md")).toBe("abc\n");
+    },
+  );
+
+  it.each([
+    // Each answers whether the document went away.
+    [
+      "closing its tab",
+      async (ws: TabWorkspace) => {
+        await ws.tabs.closeTab(ws.idOf("a.md"));
+        return ws.strip().length === 0;
+      },
+    ],
+    [
+      "closing the window",
+      (ws: TabWorkspace) =>
+        askAboutUnsavedWork({
+          tabs: ws.tabs,
+          flag: ws.flag,
+          requestSaveChanges: ws.requestSaveChanges,
+          saveWithNotifications: () => saveWithNotifications(ws.context),
+          isStoreModified: () => ws.store.getState().isDirty,
+        }),
+    ],
+  ])("asks in the Save of %s too, and Cancel keeps the document open", async (_name, close) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, saveChoices: ["save"] });
+    await openFile(ws, "/docs/a.md");
+    await ws.type("b");
+    ws.host.writeFile("/docs/a.md", "theirs\n");
+    const closed = await close(ws);
+    expect(ws.confirms.map((request) => request.title)).toEqual(["File changed on disk"]);
+    expect(closed).toBe(false);
+    expect(ws.strip()).toEqual(["a.md*!"]);
+    expect(ws.host.readFile("/docs/a.md")).toBe("theirs\n");
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", isDirty: true });
+    expect(ws.flag.isSet()).toBe(false);
+  });
+
+  it("does not ask for Save As to a new path", async () => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+    await openFile(ws, "/docs/a.md");
+    ws.host.writeFile("/docs/a.md", "theirs\n");
+    ws.host.answerSaveDialog("/docs/copy.md");
+    await handleSaveAs(ws.context, ws.flag);
+    expect(ws.confirms).toEqual([]);
+    expect(ws.host.readFile("/docs/copy.md")).toBe("a\n");
+    expect(ws.host.readFile("/docs/a.md")).toBe("theirs\n");
+  });
+});
+
+describe("the document operation flag after failures", () => {
+  it.each([
+    [
+      "a Save whose question fails",
+      async (ws: TabWorkspace) => {
+        ws.host.writeFile("/docs/a.md", "theirs\n");
+        ws.context.confirm = () => Promise.reject(new Error("The question could not be shown."));
+        await handleSave(ws.context, ws.flag);
+      },
+      [{ kind: "error", title: "Save failed", message: "The question could not be shown." }],
+    ],
+    [
+      "a Reload whose question fails",
+      async (ws: TabWorkspace) => {
+        ws.context.confirmDiscardChanges = () => Promise.reject(new Error("The question could not be shown."));
+        await handleReload(ws.context, ws.flag);
+      },
+      [{ kind: "error", title: "Reload failed", message: "The question could not be shown." }],
+    ],
+    [
+      "an Open the host refuses",
+      async (ws: TabWorkspace) => {
+        ws.host.fail("read_text_file", "Permission denied (os error 13)");
+        await ws.open("/docs/b.md");
+      },
+      [{ kind: "error", title: "Open failed", message: "Unknown error." }],
+    ],
+    [
+      "a window close whose question fails",
+      async (ws: TabWorkspace) => {
+        const closing = askAboutUnsavedWork({
+          tabs: ws.tabs,
+          flag: ws.flag,
+          requestSaveChanges: () => Promise.reject(new Error("The question could not be shown.")),
+          saveWithNotifications: () => saveWithNotifications(ws.context),
+          isStoreModified: () => ws.store.getState().isDirty,
+        });
+        await expect(closing).rejects.toThrow("The question could not be shown.");
+      },
+      [],
+    ],
+  ])("is cleared after %s, and the next Save runs", async (_name, fail, notes) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n", "/docs/b.md": "b\n" }, confirmAnswers: [true] });
+    await openFile(ws, "/docs/a.md");
+    await ws.type("b");
+    await fail(ws);
+    expect(ws.notes).toEqual(notes);
+    expect(ws.flag.isSet()).toBe(false);
+
+    ws.host.clearFailure("read_text_file");
+    ws.host.writeFile("/docs/a.md", "a\n", ws.store.getState().activeDocument.fileMtime);
+    await handleSave(ws.context, ws.flag);
+    expect(ws.host.readFile("/docs/a.md")).toBe("ab\n");
+    expect(ws.store.getState().isDirty).toBe(false);
+  });
+});
+
+describe("the host's own sentences when opening", () => {
+  const TOO_LARGE = "The file is too large to open (120.0 MB; the limit is 100 MB).";
+  const launch = (ws: TabWorkspace) => () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>;
+
+  it.each([
+    ["Open", (ws: TabWorkspace) => ws.open("/docs/big.md"), "Open failed", "Unknown error."],
+    [
+      "Open Recent",
+      (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/big.md"),
+      "Open recent failed",
+      OPEN_FAILED_MESSAGE,
+    ],
+    [
+      "a drop",
+      (ws: TabWorkspace) => handleDroppedPaths(ws.context, ["/docs/big.md"]),
+      "Open failed",
+      OPEN_FAILED_MESSAGE,
+    ],
+    [
+      "start-up",
+      (ws: TabWorkspace) => runStartup(ws.context, launch(ws), DEFAULT_APP_STATE),
+      "Could not open file",
+      OPEN_FAILED_MESSAGE,
+    ],
+  ])(
+    "%s shows the host's sentence, and keeps the fixed text for a system failure",
+    async (_name, run, title, fixed) => {
+      const ws = tabWorkspace({ files: { "/docs/big.md": "big" }, launchArgs: ["/docs/big.md"] });
+      ws.host.fail("read_text_file", TOO_LARGE);
+      await run(ws);
+      ws.host.fail("read_text_file", "stream did not contain valid UTF-8");
+      await run(ws);
+      ws.host.fail("read_text_file", "Permission denied (os error 13)");
+      await run(ws);
+      expect(ws.notes).toEqual([
+        { kind: "error", title, message: TOO_LARGE },
+        { kind: "error", title, message: fixed },
+        { kind: "error", title, message: fixed },
+      ]);
+      expect(ws.store.getState().hasActiveDocument).toBe(false);
+      expect(ws.flag.isSet()).toBe(false);
+    },
+  );
+});
+
+describe("a recovery copy beside an opened file", () => {
+  const launch = (ws: TabWorkspace) => () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>;
+
+  it.each([
+    ["Open", (ws: TabWorkspace) => ws.open("/docs/a.md")],
+    ["Open Recent", (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/a.md")],
+    ["a drop", (ws: TabWorkspace) => handleDroppedPaths(ws.context, ["/docs/a.md"])],
+    ["start-up", (ws: TabWorkspace) => runStartup(ws.context, launch(ws), DEFAULT_APP_STATE)],
+  ])("%s opens the file and warns where the copy of the interrupted save is", async (_name, open) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "half", "/docs/b.md": "b" }, launchArgs: ["/docs/a.md"] });
+    ws.host.setRecoveryCopy("/docs/a.md", "/docs/.a.md.vellux-recovery");
+    await open(ws);
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", currentCanonicalMarkdown: "half\n" });
+    expect(ws.notes).toEqual([
+      {
+        kind: "warning",
+        title: "Last save was interrupted",
+        message:
+          "The last save of a.md was interrupted. The copy /docs/.a.md.vellux-recovery holds the complete " +
+          "content that was being saved.",
+        timeoutMs: 15_000,
+      },
+    ]);
+
+    // A file without a copy opens without a word.
+    await ws.open("/docs/b.md");
+    expect(ws.notes).toHaveLength(1);
   });
 });
 
@@ -467,8 +716,8 @@ describe("start-up", () => {
 });
 
 describe("external-change check", () => {
-  it("flags a file changed by another program and changes nothing else; saving clears the flag", async () => {
-    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+  it("flags a file changed by another program and changes nothing else; saving over it clears the flag", async () => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [true] });
     await openFile(ws, "/docs/a.md");
     const check = createExternalChangeCheck(ws.context, () => new Date("2026-01-02T03:04:05.000Z"));
     await check();
@@ -505,7 +754,7 @@ describe("external-change check", () => {
   });
 
   it("ignores an answer that arrives after the document was saved", async () => {
-    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" } });
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [true] });
     await openFile(ws, "/docs/a.md");
     await ws.type("b");
     ws.host.writeFile("/docs/a.md", "other\n");

@@ -2,7 +2,7 @@
 // screen or a drop. Each one runs only when no other document operation runs, holds the workspace's
 // operation flag for its whole run, and ends in at most one notification.
 import { forgetRecentFile, recordRecentFile, type AppState } from "../appState/appState";
-import { isDroppableDocument } from "../paths/documentPaths";
+import { baseName, isDroppableDocument } from "../paths/documentPaths";
 import {
   createUntitledDocument,
   openDocumentPath,
@@ -11,8 +11,10 @@ import {
   saveDocument,
   saveDocumentAs,
 } from "./documentFlows";
-import { messageOf, messageOrHostText } from "./failureMessage";
-import type { DocumentOperationFlag, FlowContext } from "./flowTypes";
+import { messageOf, messageOrHostSentence, messageOrHostText } from "./failureMessage";
+import type { DocumentOperationFlag, FlowContext, OpenResult } from "./flowTypes";
+
+type OpenedResult = Extract<OpenResult, { kind: "opened" }>;
 
 const UNKNOWN_ERROR = "Unknown error.";
 
@@ -27,9 +29,30 @@ export async function reconcile(context: FlowContext): Promise<void> {
   await context.reconcileCanonicalFromEditorHtml(html);
 }
 
-function showOpened(context: FlowContext, html: string, path: string): void {
+/** The title of the warning about a recovery copy beside an opened file. */
+export const RECOVERY_COPY_TITLE = "Last save was interrupted";
+
+/** What the warning about a recovery copy says. */
+export function recoveryCopyMessage(path: string, recoveryPath: string): string {
+  return (
+    `The last save of ${baseName(path)} was interrupted. The copy ${recoveryPath} holds the complete ` +
+    "content that was being saved."
+  );
+}
+
+// Long enough to read and note a path; the close button takes it away sooner.
+const RECOVERY_WARNING_MS = 15_000;
+
+function showOpened(context: FlowContext, { html, path, recoveryPath }: OpenedResult): void {
   context.setEditorHtml(html);
   context.onStateChanged(recordRecentFile(path));
+  if (recoveryPath !== undefined) {
+    context.notify.warning({
+      title: RECOVERY_COPY_TITLE,
+      message: recoveryCopyMessage(path, recoveryPath),
+      timeoutMs: RECOVERY_WARNING_MS,
+    });
+  }
 }
 
 /** Tells the user about a failure, given the sentence to show. */
@@ -73,7 +96,7 @@ async function openPathInTab(
 ): Promise<boolean> {
   const result = await openDocumentPath(context, path, confirmDiscardChanges);
   if (result.kind === "error") unreadable(result.message);
-  else if (result.kind === "opened") showOpened(context, result.html, result.path);
+  else if (result.kind === "opened") showOpened(context, result);
   return result.kind === "opened";
 }
 
@@ -94,9 +117,11 @@ export function handleNew(context: FlowContext): Promise<void> {
 
 /** Open: the file chosen in the open dialog, in a new tab. */
 export function handleOpen(context: FlowContext): Promise<void> {
-  return inNewTab(context, reportThrown(errorReport(context, "Open failed")), async () => {
+  const report = errorReport(context, "Open failed");
+  const reportFailure = (failure: unknown) => report(messageOrHostSentence(failure, UNKNOWN_ERROR));
+  return inNewTab(context, reportFailure, async () => {
     const result = await openDocumentWithDialog(context, context.confirmDiscardChanges);
-    if (result.kind === "opened") showOpened(context, result.html, result.path);
+    if (result.kind === "opened") showOpened(context, result);
   });
 }
 
@@ -125,14 +150,15 @@ const SAVE_AS_REPORT: SaveReport = { success: "Saved as", failure: "Save As fail
 async function saveAndReport(context: FlowContext, save: typeof saveDocument, report: SaveReport): Promise<void> {
   try {
     await reconcile(context);
-    const result = await save(context, context.isPathOpen);
+    const result = await save(context, context.isPathOpen, context.confirm);
     if (result.kind !== "saved") return;
     context.onStateChanged(recordRecentFile(result.path));
     context.notify.success(
       report.withPath ? { title: report.success, message: result.path } : { title: report.success },
     );
   } catch (failure) {
-    context.notify.error({ title: report.failure, message: messageOf(failure, UNKNOWN_ERROR) });
+    // The host's reason (permission denied, disk full, folder gone) is what the user needs here.
+    context.notify.error({ title: report.failure, message: messageOrHostText(failure, UNKNOWN_ERROR) });
   }
 }
 

@@ -19,11 +19,11 @@ export async function askAboutUnsavedWork(deps: UnsavedWorkDependencies): Promis
   if (deps.flag.isSet()) return false;
   deps.flag.set();
   const { tabs } = deps;
-  const remembered = tabs.activeTabId();
-  const returnToRemembered = () => {
-    if (remembered !== null && tabs.tabIds().includes(remembered)) tabs.activateForced(remembered);
-  };
   try {
+    const remembered = tabs.activeTabId();
+    const returnToRemembered = () => {
+      if (remembered !== null && tabs.tabIds().includes(remembered)) tabs.activateForced(remembered);
+    };
     tabs.storeActiveSnapshot();
     for (const id of tabs.tabIds()) {
       if (!tabs.isTabModified(id)) continue;

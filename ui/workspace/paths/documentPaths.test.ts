@@ -8,6 +8,9 @@ describe("baseName", () => {
     ["C:/mixed\\sep/b.txt", "b.txt"],
     ["C:\\", ""],
     ["/home/u/", ""],
+    ["/home/u/back\\slash.md", "back\\slash.md"],
+    ["/home/u\\v/w.md", "w.md"],
+    ["\\\\srv\\share\\c.md", "c.md"],
     ["plain.md", "plain.md"],
     ["", ""],
   ])("%j → %j", (path, expected) => {
@@ -29,6 +32,8 @@ describe("parentFolder", () => {
     ["\\\\srv\\share\\a.md", "\\\\srv\\share"],
     ["\\\\srv\\share", "\\\\srv\\share"],
     ["/home/u/a.md", "/home/u"],
+    ["/home/u/back\\slash.md", "/home/u"],
+    ["/home/u\\v/w.md", "/home/u\\v"],
     ["/a.md", "/"],
     ["/", "/"],
     ["", "/"],
@@ -47,6 +52,7 @@ describe("comparablePath", () => {
     ["Linux x86_64", "/home/u/a.md/", "/home/u/a.md", true],
     ["Linux x86_64", "/home/u/A.md", "/home/u/a.md", false],
     ["win32", "C:\\x.md", "c:/X.MD", true],
+    ["Linux x86_64", "/home/u/a\\b.md", "/home/u/a/b.md", false],
   ])("on %s %j and %j equal: %s", (platform, a, b, equal) => {
     expect(comparablePath(a, platform) === comparablePath(b, platform)).toBe(equal);
   });

@@ -1,9 +1,18 @@
-// Pure functions on document paths. Both "/" and "\" separate components everywhere, because the
-// host reports Windows paths on Windows and POSIX paths elsewhere.
+// Pure functions on document paths. Both "/" and "\" separate components of a Windows path,
+// because the host reports Windows paths on Windows and POSIX paths elsewhere; in a POSIX path (one
+// starting with "/") a back-slash is an ordinary character of a file name.
 
-/** Everything after the last separator; the whole string when there is none ("C:\" gives ""). */
+const isPosixPath = (path: string) => path.startsWith("/");
+
+// The path with "/" as its only separator.
+const slashedPath = (path: string) => (isPosixPath(path) ? path : path.replaceAll("\\", "/"));
+
+/**
+ * Everything after the last separator; the whole string when there is none ("C:\" gives ""). A
+ * POSIX path has only "/" as its separator.
+ */
 export function baseName(path: string): string {
-  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  const cut = slashedPath(path).lastIndexOf("/");
   return cut < 0 ? path : path.slice(cut + 1);
 }
 
@@ -14,9 +23,9 @@ const BARE_DRIVE = /^[A-Za-z]:$/;
  * result keeps the path's separator style (back-slash when the path has one).
  */
 export function parentFolder(path: string): string {
-  const separator = path.includes("\\") ? "\\" : "/";
+  const separator = !isPosixPath(path) && path.includes("\\") ? "\\" : "/";
   const withSeparator = (text: string) => text.replaceAll("/", separator);
-  const slashed = path.replaceAll("\\", "/").replace(/\/+$/, "");
+  const slashed = slashedPath(path).replace(/\/+$/, "");
 
   if (slashed === "") return "/";
   // A bare drive is a Windows form: without any "/" in the input its root is written with "\".
@@ -44,7 +53,7 @@ function currentPlatform(): string {
  * lower case where the platform ignores letter case.
  */
 export function comparablePath(path: string, platform: string = currentPlatform()): string {
-  const slashed = path.replaceAll("\\", "/").replace(/\/+$/, "");
+  const slashed = slashedPath(path).replace(/\/+$/, "");
   return platformIgnoresCase(platform) ? slashed.toLowerCase() : slashed;
 }
 

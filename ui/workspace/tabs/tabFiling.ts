@@ -62,7 +62,13 @@ export function createTabFiling(records: TabRecords, deps: FilingDependencies, a
     begin(intent) {
       if (deps.flag.isSet()) return false;
       deps.flag.set();
-      activation.storeActiveSnapshot();
+      try {
+        activation.storeActiveSnapshot();
+      } catch (failure) {
+        // The operation never starts, so nothing would clear the flag later.
+        deps.flag.clear();
+        throw failure;
+      }
       records.intent = intent === "replace" && records.activeId !== null ? "replace" : "new";
       setSwitching(true);
       return true;
