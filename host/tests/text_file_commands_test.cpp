@@ -147,7 +147,8 @@ TEST_F(TextFileCommands, SavedContentReadsBackAfterConcurrentSaves) {
   std::vector<std::thread> savers;
   for (int i = 0; i < 4; ++i) {
     savers.emplace_back([&, i] {
-      for (int round = 0; round < 20; ++round) save(folder / "a.md", std::string(1000, static_cast<char>('a' + i)));
+      for (int round = 0; round < 20; ++round)
+        EXPECT_TRUE(save(folder / "a.md", std::string(1000, static_cast<char>('a' + i))).ok());
     });
   }
   for (auto& saver : savers) saver.join();

@@ -55,7 +55,7 @@ Result<std::vector<ListedEntry>> readFolder(const std::string& path) {
     const dirent* entry = ::readdir(dir.get());
     if (entry == nullptr) {
       if (errno != 0) return fs::lastOsFailure();
-      return entries;
+      return success(std::move(entries));
     }
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;

@@ -50,7 +50,7 @@ Result<TemporaryFile> createTemporaryBeside(const std::string& target) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string candidate = folder + "/.vellux-save-" + randomSuffix() + ".tmp";
     Opened opened = openChecked(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (opened.fd.valid()) return TemporaryFile{std::move(candidate), std::move(opened.fd)};
+    if (opened.fd.valid()) return success(TemporaryFile{std::move(candidate), std::move(opened.fd)});
     if (opened.error != EEXIST) return osFailure(opened.error);
   }
   return osFailure(EEXIST);
