@@ -49,5 +49,7 @@ int main(int argc, char** argv) {
   vellux::shell::MainWindow window(dispatcher, vellux::shell::WindowOptions{automation});
   window.show();
   gtk_main();
+  // The runner drains its workers before the table goes; a worker waiting for a dialog would wait forever.
+  dialogs.dismissAll();
   return 0;
 }

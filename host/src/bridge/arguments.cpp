@@ -27,6 +27,16 @@ Result<std::optional<std::string>> Arguments::optionalString(std::string_view ke
   return success(std::optional<std::string>{found->get<std::string>()});
 }
 
+bool Arguments::flag(std::string_view key) const {
+  const auto found = record_.find(std::string(key));
+  return found != record_.end() && found->is_boolean() && found->get<bool>();
+}
+
+json Arguments::value(std::string_view key) const {
+  const auto found = record_.find(std::string(key));
+  return found == record_.end() ? json() : *found;
+}
+
 std::string describeTypeMismatch(const json& value, std::string_view expected) {
   std::string found;
   switch (value.type()) {

@@ -1,33 +1,37 @@
 #include "shell/bridge_transport.h"
 
 #include "app/app_config.h"
+#include "bridge/request.h"
+#include "shell/glib_handles.h"
 #include "shell/host_events.h"
 #include "shell/page_scripts.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace vellux::shell {
 namespace {
 
-// One pending answer: the reply handle and the script context to build the answer in.
-struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
-  bridge::json id;
+// Drops one reference to a script message reply.
+struct ScriptReplyUnref {
+  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+};
 
-  void send(const bridge::Outcome& outcome) const {
-    bridge::json answer = outcome.toReply();
-    answer["id"] = id;
-    const std::string text = answer.dump(-1, ' ', false, bridge::json::error_handler_t::replace);
-    JSCValue* value = jsc_value_new_string(context, text.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+// Answers one script message: the reply handle, and the script context the answer's value is made in.
+class ScriptReplyChannel final : public bridge::AnswerChannel {
+ public:
+  ScriptReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+
+  void deliver(const std::string& answerText) override {
+    const GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), answerText.c_str()));
+    webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
-  void release() const {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
+
+ private:
+  std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref> reply_;
+  GObjectPtr<JSCContext> context_;
 };
 
 void addUserScripts(WebKitUserContentManager* manager) {
@@ -61,43 +65,32 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message
     webkit_script_message_reply_return_error_message(reply, "A bridge request must be JSON text.");
     return TRUE;
   }
-  char* text = jsc_value_to_string(message);
-  const std::string request(text);
-  g_free(text);
-  transport->handle(request, reply, jsc_value_get_context(message));
+  const GCharPtr text(jsc_value_to_string(message));
+  transport->handle(text.get(), reply, jsc_value_get_context(message));
   return TRUE;
 }
 
 void BridgeTransport::handle(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* context) {
-  PendingReply pending{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context)), nullptr};
-  auto answerNow = [&pending](const bridge::Outcome& outcome) {
-    pending.send(outcome);
-    pending.release();
-  };
-
+  auto channel = std::make_unique<ScriptReplyChannel>(reply, context);
   // The relay only runs in the app's top frame; this also refuses a page that navigated elsewhere.
   if (!showsOwnPage(view_)) {
-    answerNow(bridge::Outcome::error("Only the vellux page may use the host."));
+    bridge::PendingReply(nullptr, std::move(channel))
+        .answer(bridge::Outcome::error("Only the vellux page may use the host."));
     return;
   }
-  const bridge::json request = bridge::json::parse(text, nullptr, false);
-  if (request.is_discarded() || !request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
-    answerNow(bridge::Outcome::error("The request is not a valid command request."));
+  auto request = bridge::parseRequest(text);
+  if (!request) {
+    bridge::PendingReply(nullptr, std::move(channel)).answer(bridge::Outcome::error(request.error()));
     return;
   }
-  pending.id = request.value("id", bridge::json(nullptr));
-  const std::string name = request["cmd"].get<std::string>();
-  bridge::json args = request.value("args", bridge::json::object());
-
+  auto& [id, name, args] = request.value();
+  bridge::PendingReply pending(std::move(id), std::move(channel));
   if (name.find('|') != std::string::npos) {
     auto outcome = window_.perform(name, args);
-    answerNow(outcome ? *outcome : bridge::Outcome::error(bridge::notAllowedMessage(name)));
+    std::move(pending).answer(outcome ? *outcome : bridge::Outcome::error(bridge::notAllowedMessage(name)));
     return;
   }
-  dispatcher_.dispatch(name, std::move(args), [pending](bridge::Outcome outcome) {
-    pending.send(outcome);
-    pending.release();
-  });
+  dispatcher_.dispatch(name, std::move(args), std::move(pending));
 }
 
 }  // namespace vellux::shell
