@@ -4,10 +4,10 @@
 #include "assets/asset_lookup.h"
 #include "assets/asset_store.h"
 #include "shell/glib_handles.h"
+#include "shell/pure/own_origin.h"
 
 #include <libsoup/soup.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,13 +31,9 @@ GBytesPtr bytesOf(std::string text) {
       owned.release()));
 }
 
-bool isOwnHost(const char* uri) {
-  const std::string prefix = std::string(app::kOrigin) + "/";
-  return uri != nullptr && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
-}
-
 void serveAsset(WebKitURISchemeRequest* request, gpointer) {
-  if (!isOwnHost(webkit_uri_scheme_request_get_uri(request))) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (uri == nullptr || !isOwnPageUri(uri)) {
     finishWithError(request, "Only app://localhost is served.");
     return;
   }

@@ -1,10 +1,10 @@
 #include "shell/bridge_transport.h"
 
-#include "app/app_config.h"
 #include "bridge/request.h"
 #include "shell/glib_handles.h"
 #include "shell/host_events.h"
 #include "shell/page_scripts.h"
+#include "shell/pure/own_origin.h"
 
 #include <memory>
 #include <string>
@@ -34,29 +34,36 @@ class ScriptReplyChannel final : public bridge::AnswerChannel {
   GObjectPtr<JSCContext> context_;
 };
 
+// Drops one reference to a user script.
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+};
+using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptUnref>;
+
 void addUserScripts(WebKitUserContentManager* manager) {
-  const std::string ownPages = std::string(app::kOrigin) + "/*";
+  const std::string ownPages = ownPagesPattern();
   const char* allowList[] = {ownPages.c_str(), nullptr};
-  WebKitUserScript* relay =
-      webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allowList, nullptr);
-  webkit_user_content_manager_add_script(manager, relay);
-  webkit_user_script_unref(relay);
-  WebKitUserScript* marker = webkit_user_script_new(kMarkerScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
-  webkit_user_content_manager_add_script(manager, marker);
-  webkit_user_script_unref(marker);
+  const UserScriptPtr relay(webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld,
+                                                             allowList, nullptr));
+  webkit_user_content_manager_add_script(manager, relay.get());
+  const UserScriptPtr marker(webkit_user_script_new(kMarkerScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+  webkit_user_content_manager_add_script(manager, marker.get());
 }
 
 }  // namespace
 
-BridgeTransport::BridgeTransport(WebKitUserContentManager* manager, WebKitWebView* view,
-                                 const bridge::Dispatcher& dispatcher, WindowOperations& window)
-    : view_(view), dispatcher_(dispatcher), window_(window) {
-  addUserScripts(manager);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler, kBridgeWorld);
-  g_signal_connect(manager, "script-message-with-reply-received::vellux", G_CALLBACK(onMessage), this);
+BridgeTransport::BridgeTransport(WebKitWebView* view, const bridge::Dispatcher& dispatcher)
+    : view_(view),
+      manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)))),
+      dispatcher_(dispatcher) {
+  addUserScripts(manager_.get());
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kBridgeHandler, kBridgeWorld);
+  g_signal_connect(manager_.get(), "script-message-with-reply-received::vellux", G_CALLBACK(onMessage), this);
 }
+
+BridgeTransport::~BridgeTransport() { g_signal_handlers_disconnect_by_data(manager_.get(), this); }
 
 gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self) {
@@ -84,13 +91,7 @@ void BridgeTransport::handle(const std::string& text, WebKitScriptMessageReply* 
     return;
   }
   auto& [id, name, args] = request.value();
-  bridge::PendingReply pending(std::move(id), std::move(channel));
-  if (name.find('|') != std::string::npos) {
-    auto outcome = window_.perform(name, args);
-    std::move(pending).answer(outcome ? *outcome : bridge::Outcome::error(bridge::notAllowedMessage(name)));
-    return;
-  }
-  dispatcher_.dispatch(name, std::move(args), std::move(pending));
+  dispatcher_.dispatch(name, std::move(args), bridge::PendingReply(std::move(id), std::move(channel)));
 }
 
 }  // namespace vellux::shell

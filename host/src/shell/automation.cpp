@@ -1,0 +1,27 @@
+#include "shell/automation.h"
+
+#include "app/app_config.h"
+
+namespace vellux::shell {
+namespace {
+
+WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer view) { return WEBKIT_WEB_VIEW(view); }
+
+void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+  // The session's application name must equal the browserName the test asks for.
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, app::kProductName);
+  webkit_application_info_set_version(info, 1, 4, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), view);
+}
+
+}  // namespace
+
+void allowAutomation(WebKitWebContext* context, WebKitWebView* view) {
+  webkit_web_context_set_automation_allowed(context, TRUE);
+  g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view);
+}
+
+}  // namespace vellux::shell
