@@ -8,6 +8,9 @@
 
 namespace vellux::fs {
 
+// The refusal of a file whose content is not UTF-8 text.
+inline constexpr const char* kInvalidUtf8 = "stream did not contain valid UTF-8";
+
 // True for well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view text);
 

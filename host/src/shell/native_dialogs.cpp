@@ -1,10 +1,10 @@
 #include "shell/native_dialogs.h"
 
 #include "commands/dialog_rules.h"
+#include "fs/file_operations.h"
 #include "shell/glib_handles.h"
 
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <condition_variable>
 #include <memory>
@@ -87,11 +87,6 @@ GtkFileChooserAction actionFor(DialogKind kind) {
   return GTK_FILE_CHOOSER_ACTION_OPEN;
 }
 
-bool entryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 void showChooser(const Shared& pending);
 
 // The chooser asked about replacing the name the user typed; the extension added here makes another
@@ -156,7 +151,7 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     return;
   }
   path = withExtension;
-  if (entryExists(path)) confirmReplacement(pending, path);
+  if (fs::entryExists(path)) confirmReplacement(pending, path);
   else pending->complete(path);
 }
 
