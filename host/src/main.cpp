@@ -2,6 +2,7 @@
 // front end into it and answers the front end's requests.
 
 #include "app/app_config.h"
+#include "commands/launch_arguments.h"
 #include "shell/application.h"
 #include "shell/startup_trace.h"
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  vellux::shell::Application application(std::move(launchArgs), vellux::shell::WindowOptions{automation}, trace);
+  auto checked = vellux::commands::checkLaunchArguments(launchArgs);
+  for (const auto& refusal : checked.refusals) std::fprintf(stderr, "vellux: %s\n", refusal.c_str());
+  vellux::shell::Application application(std::move(checked.kept), vellux::shell::WindowOptions{automation}, trace);
   return application.run();
 }

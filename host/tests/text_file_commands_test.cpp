@@ -159,12 +159,5 @@ TEST_F(TextFileCommands, SavedContentReadsBackAfterConcurrentSaves) {
   EXPECT_EQ(entryNames(folder.path()), std::vector<std::string>{"a.md"});
 }
 
-TEST(LaunchArguments, AnswersTheArgumentsUnfiltered) {
-  Commands none;
-  EXPECT_EQ(none.run("get_launch_args").result().dump(), "[]");
-  Commands some(nullptr, {"/home/ana/My Notes/a.md", "-x", "bad\xff"});
-  EXPECT_EQ(some.run("get_launch_args").result().dump(), "[\"/home/ana/My Notes/a.md\",\"-x\",\"bad\xef\xbf\xbd\"]");
-}
-
 }  // namespace
 }  // namespace vellux::testing

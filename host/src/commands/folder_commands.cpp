@@ -16,16 +16,18 @@ namespace vellux::commands {
 namespace {
 
 // The folder's documents and subfolders. Links are dropped, and so are pipes, sockets and devices:
-// none of them is a document or a folder.
+// none of them is a document or a folder. So is an entry whose name is not UTF-8: the page could only
+// be given another name, which would lead nowhere or somewhere else.
 Result<std::vector<ListedEntry>> readFolder(const std::string& path) {
   auto listed = fs::listFolder(path);
   if (!listed) return Error{listed.error()};
   std::vector<ListedEntry> entries;
   for (auto& entry : listed.value()) {
+    if (!fs::isValidUtf8(entry.name)) continue;
     switch (entry.kind) {
-      case fs::EntryKind::Directory: entries.push_back({fs::toValidUtf8(entry.name), true}); break;
+      case fs::EntryKind::Directory: entries.push_back({std::move(entry.name), true}); break;
       case fs::EntryKind::RegularFile:
-        if (fs::hasMarkdownExtension(entry.name)) entries.push_back({fs::toValidUtf8(entry.name), false});
+        if (fs::hasMarkdownExtension(entry.name)) entries.push_back({std::move(entry.name), false});
         break;
       case fs::EntryKind::Other: break;
     }

@@ -72,6 +72,10 @@ std::string toValidUtf8(std::string_view text) {
   return result;
 }
 
+std::string notUtf8PathMessage(std::string_view path) {
+  return "Cannot use \"" + toValidUtf8(path) + "\": its name is not valid UTF-8.";
+}
+
 std::string fullLowerCase(std::string_view text) {
   const std::string valid = toValidUtf8(text);
   std::string lower;

@@ -1,6 +1,7 @@
 #include "shell/file_drops.h"
 
 #include "bridge/outcome.h"
+#include "fs/unicode_text.h"
 #include "shell/glib_handles.h"
 #include "shell/host_events.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 using bridge::json;
 
+// The dropped local files' paths, as their exact bytes. A path that is not UTF-8 is left out with a
+// sentence on the standard error: as JSON text the page could only be given another name.
 std::vector<std::string> pathsFrom(GtkSelectionData* data) {
   std::vector<std::string> paths;
   const GStrvPtr uris(gtk_selection_data_get_uris(data));
@@ -19,9 +22,11 @@ std::vector<std::string> pathsFrom(GtkSelectionData* data) {
   for (gchar** uri = uris.get(); *uri != nullptr; ++uri) {
     const GCharPtr filename(g_filename_from_uri(*uri, nullptr, nullptr));
     if (!filename) continue;
-    // Paths go to the page as text; bytes that are not UTF-8 become U+FFFD.
-    const GCharPtr display(g_filename_display_name(filename.get()));
-    paths.emplace_back(display.get());
+    if (!fs::isValidUtf8(filename.get())) {
+      g_printerr("vellux: %s\n", fs::notUtf8PathMessage(filename.get()).c_str());
+      continue;
+    }
+    paths.emplace_back(filename.get());
   }
   return paths;
 }

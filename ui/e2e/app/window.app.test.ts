@@ -164,12 +164,24 @@ describe("the main window", () => {
     const folder = mkdtempSync(join(tmpdir(), "vellux-drop-"));
     const dropped = join(folder, "dropped notes.md");
     writeFileSync(dropped, "# dropped\n");
+    // A name in Latin-1 rather than UTF-8 ("café.md"): the page could only be given another name, so it
+    // is left out of the drop.
+    writeFileSync(Buffer.concat([Buffer.from(join(folder, "caf")), Buffer.from([0xe9]), Buffer.from(".md")]), "x");
     app = await launchApp();
     await collectHostEvents(app);
     await invokeInApp(app, "window|set_title", { title: "drop-check" });
-    const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", dropped], {
-      stdio: ["ignore", "pipe", "ignore"],
-    });
+    // Arguments from here would be UTF-8; the shell passes the name's own bytes.
+    const source = spawn(
+      "bash",
+      [
+        "-c",
+        'exec "$0" 1210 820 "$1" "$(printf "%s/caf\\351.md" "$2")"',
+        hostTool("vellux_drag_source"),
+        dropped,
+        folder,
+      ],
+      { stdio: ["ignore", "pipe", "ignore"] },
+    );
     await new Promise<void>((resolve) => source.stdout!.once("data", () => resolve()));
     await new Promise((r) => setTimeout(r, 300));
     try {
@@ -190,7 +202,7 @@ describe("the main window", () => {
           (e) => e.event === "drag-drop" && (e.payload as { type: string }).type === "drop",
         ),
       );
-      expect(drop.payload).toMatchObject({ type: "drop", paths: [dropped] });
+      expect((drop.payload as { paths: string[] }).paths).toEqual([dropped]);
       const kinds = (await hostEvents(app))
         .filter((e) => e.event === "drag-drop")
         .map((e) => (e.payload as { type: string }).type);
