@@ -2,6 +2,7 @@
 // front end into it and answers the front end's requests.
 
 #include "app/app_config.h"
+#include "app/version.h"
 #include "commands/launch_arguments.h"
 #include "shell/application.h"
 #include "shell/startup_trace.h"

@@ -1,6 +1,7 @@
 #include "shell/automation.h"
 
 #include "app/app_config.h"
+#include "app/version.h"
 
 namespace vellux::shell {
 namespace {
@@ -11,7 +12,7 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   // The session's application name must equal the browserName the test asks for.
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, app::kProductName);
-  webkit_application_info_set_version(info, 1, 4, 0);
+  webkit_application_info_set_version(info, app::kVersionMajor, app::kVersionMinor, app::kVersionPatch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), view);

@@ -16,7 +16,7 @@ import {
 } from "./appHarness";
 
 // The page's window title ends like this whatever the document is.
-const APP_TITLE = "vellux v1.4.0";
+const APP_TITLE = `vellux v${__VELLUX_VERSION__}`;
 
 const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
 
@@ -27,7 +27,7 @@ async function focusApp(title: string) {
 
 describe("the program", () => {
   it("prints its version", () => {
-    expect(execFileSync(binaryPath, ["--version"], { encoding: "utf8" })).toBe("vellux 1.4.0\n");
+    expect(execFileSync(binaryPath, ["--version"], { encoding: "utf8" })).toBe(`vellux ${__VELLUX_VERSION__}\n`);
   });
 
   it("ends at once with a clear fatal error when there is no display", () => {
