@@ -77,7 +77,7 @@ std::string notUtf8PathMessage(std::string_view path) {
 }
 
 std::string fullLowerCase(std::string_view text) {
-  const std::string valid = toValidUtf8(text);
+  std::string valid = toValidUtf8(text);
   std::string lower;
   icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(valid.size()));
   UErrorCode status = U_ZERO_ERROR;

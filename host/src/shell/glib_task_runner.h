@@ -24,7 +24,7 @@ class GlibTaskRunner final : public bridge::TaskRunner {
 
  private:
   struct Job;
-  static void runOnWorker(gpointer job, gpointer self);
+  static void runOnWorker(gpointer data, gpointer self);
   static gboolean deliverOnMain(gpointer self);
   void finished(std::unique_ptr<Job> job);
   void deliverFinished();
