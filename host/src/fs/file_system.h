@@ -46,7 +46,7 @@ enum class Links { Follow, DoNotFollow };
 Result<struct stat> entryInfo(std::string_view path, Links links);
 
 // open(2) of a path already checked by systemPath, with O_CLOEXEC added; on failure `error` holds errno.
-struct Opened {
+struct [[nodiscard]] Opened {
   UniqueFd fd;
   int error = 0;
 };

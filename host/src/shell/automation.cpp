@@ -3,18 +3,24 @@
 #include "app/app_config.h"
 #include "app/version.h"
 
+#include <memory>
+
 namespace vellux::shell {
 namespace {
+
+// Drops one reference to an application info.
+struct ApplicationInfoUnref {
+  void operator()(WebKitApplicationInfo* info) const { webkit_application_info_unref(info); }
+};
 
 WebKitWebView* onCreateWebView(WebKitAutomationSession*, gpointer view) { return WEBKIT_WEB_VIEW(view); }
 
 void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
   // The session's application name must equal the browserName the test asks for.
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, app::kProductName);
-  webkit_application_info_set_version(info, app::kVersionMajor, app::kVersionMinor, app::kVersionPatch);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const std::unique_ptr<WebKitApplicationInfo, ApplicationInfoUnref> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), app::kProductName);
+  webkit_application_info_set_version(info.get(), app::kVersionMajor, app::kVersionMinor, app::kVersionPatch);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), view);
 }
 

@@ -31,7 +31,7 @@ class PendingDialog {
     if (chooser_)
       g_idle_add(
           +[](gpointer chooser) {
-            g_object_unref(chooser);
+            const GObjectPtr<GtkFileChooserNative> released(static_cast<GtkFileChooserNative*>(chooser));
             return G_SOURCE_REMOVE;
           },
           chooser_.release());
