@@ -23,8 +23,8 @@ using vellux::bridge::Outcome;
 
 class InlineRunner : public vellux::bridge::TaskRunner {
  public:
-  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::Reply done) override {
-    done(work());
+  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::PendingReply reply) override {
+    std::move(reply).answer(work());
   }
 };
 
@@ -72,10 +72,12 @@ int main() {
 
   const double read = medianSeconds([&] { mustSucceed(dispatcher.runNow("read_text_file", {{"path", file}})); });
   const double cat = medianSeconds([&] { std::system(("cat '" + file + "' > /dev/null").c_str()); });
-  const double save = medianSeconds(
-      [&] { mustSucceed(dispatcher.runNow("save_text_file", {{"path", folder + "/saved.md"}, {"content", content}})); });
-  const double cp = medianSeconds(
-      [&] { std::system(("cp '" + file + "' '" + folder + "/copied.md' && sync -f '" + folder + "/copied.md'").c_str()); });
+  const double save = medianSeconds([&] {
+    mustSucceed(dispatcher.runNow("save_text_file", {{"path", folder + "/saved.md"}, {"content", content}}));
+  });
+  const double cp = medianSeconds([&] {
+    std::system(("cp '" + file + "' '" + folder + "/copied.md' && sync -f '" + folder + "/copied.md'").c_str());
+  });
 
   const std::string many = folder + "/many";
   std::filesystem::create_directory(many);
@@ -94,8 +96,9 @@ int main() {
   const double megabytes = static_cast<double>(content.size()) / (1024.0 * 1024.0);
   std::printf("read_text_file   %.1f MB: %7.1f ms   cat: %6.1f ms   ratio %.1f\n", megabytes, read * 1e3, cat * 1e3,
               read / cat);
-  std::printf("save_text_file   %.1f MB: %7.1f ms   cp + sync: %6.1f ms   ratio %.1f  (the save is flushed to the device)\n",
-              megabytes, save * 1e3, cp * 1e3, save / cp);
+  std::printf(
+      "save_text_file   %.1f MB: %7.1f ms   cp + sync: %6.1f ms   ratio %.1f  (the save is flushed to the device)\n",
+      megabytes, save * 1e3, cp * 1e3, save / cp);
   std::printf("list_markdown_directory, 10,000 entries (%zu kept): %.1f ms\n", listed, list * 1e3);
 
   std::error_code ignored;

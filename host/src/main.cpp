@@ -1,23 +1,21 @@
 // vellux: a desktop Markdown editor. The host opens one window with a web view, serves the built-in
-// front end into it and answers the front end's commands.
+// front end into it and answers the front end's requests.
 
 #include "app/app_config.h"
-#include "bridge/dispatcher.h"
-#include "commands/command_set.h"
-#include "shell/glib_task_runner.h"
-#include "shell/main_window.h"
-#include "shell/native_dialogs.h"
+#include "app/version.h"
+#include "commands/launch_arguments.h"
+#include "shell/application.h"
 #include "shell/startup_trace.h"
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv) {
-  vellux::shell::markProcessStart();
+  vellux::shell::StartupTrace trace;
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
   bool automation = false;
   for (const auto& arg : launchArgs) {
@@ -30,6 +28,8 @@ int main(int argc, char** argv) {
 
   g_set_prgname(vellux::app::kProductName);
   g_set_application_name(vellux::app::kProductName);
+  // Without a display GtkApplication's own start-up would end the program with GTK's terse warning;
+  // checking first keeps the sentence the user sees.
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     const char* wayland = g_getenv("WAYLAND_DISPLAY");
@@ -40,14 +40,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  vellux::shell::NativeDialogs dialogs;
-  vellux::commands::CommandServices services{launchArgs, &dialogs};
-  const vellux::bridge::CommandTable table = vellux::commands::buildCommandTable(services);
-  vellux::shell::GlibTaskRunner runner;
-  const vellux::bridge::Dispatcher dispatcher(table, runner);
-
-  vellux::shell::MainWindow window(dispatcher, vellux::shell::WindowOptions{automation});
-  window.show();
-  gtk_main();
-  return 0;
+  auto checked = vellux::commands::checkLaunchArguments(launchArgs);
+  for (const auto& refusal : checked.refusals) std::fprintf(stderr, "vellux: %s\n", refusal.c_str());
+  vellux::shell::Application application(std::move(checked.kept), vellux::shell::WindowOptions{automation}, trace);
+  return application.run();
 }

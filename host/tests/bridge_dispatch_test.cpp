@@ -1,10 +1,13 @@
 #include "bridge/arguments.h"
 #include "bridge/dispatcher.h"
+#include "bridge/request.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -13,21 +16,36 @@
 namespace vellux::bridge {
 namespace {
 
-// Runs each task on its own thread and queues the answers for the test's "main loop" to deliver.
+// Keeps every answer text a channel delivers, parsed, in the order they came.
+class RecordingChannel final : public AnswerChannel {
+ public:
+  explicit RecordingChannel(std::vector<json>& answers) : answers_(answers) {}
+  void deliver(const std::string& answerText) override { answers_.push_back(json::parse(answerText)); }
+
+ private:
+  std::vector<json>& answers_;
+};
+
+PendingReply replyInto(std::vector<json>& answers, json id = 7) {
+  return PendingReply(std::move(id), std::make_unique<RecordingChannel>(answers));
+}
+
+// Runs each task on its own thread and queues the finished ones for the test's "main loop" to answer.
 class ThreadRunner final : public TaskRunner {
  public:
   ~ThreadRunner() override {
     for (auto& thread : threads_) thread.join();
   }
-  void run(RunsOn, std::function<Outcome()> work, Reply done) override {
-    threads_.emplace_back([this, work = std::move(work), done = std::move(done)]() mutable {
+  void run(RunsOn, std::function<Outcome()> work, PendingReply reply) override {
+    auto shared = std::make_shared<PendingReply>(std::move(reply));
+    threads_.emplace_back([this, work = std::move(work), shared]() mutable {
       Outcome outcome = work();
       std::lock_guard lock(mutex_);
-      finished_.emplace_back([done = std::move(done), outcome = std::move(outcome)] { done(outcome); });
+      finished_.emplace_back([shared, outcome = std::move(outcome)] { std::move(*shared).answer(outcome); });
       changed_.notify_all();
     });
   }
-  // Delivers `count` answers in the order the workers finished.
+  // Answers `count` requests in the order the workers finished.
   void deliver(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       std::function<void()> next;
@@ -46,6 +64,12 @@ class ThreadRunner final : public TaskRunner {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::function<void()>> finished_;
+};
+
+// Drops every job it is given, as a runner stopped at exit would.
+class DroppingRunner final : public TaskRunner {
+ public:
+  void run(RunsOn, std::function<Outcome()>, PendingReply) override {}
 };
 
 TEST(Arguments, ReadsStringsAndReportsMissingOrMistypedKeys) {
@@ -85,6 +109,13 @@ TEST(Arguments, OptionalStringTreatsAMissingKeyAsNull) {
       "invalid args `name` for command `relocate_markdown_document`: invalid type: integer `3`, expected a string");
 }
 
+TEST(Arguments, FlagIsTrueOnlyForJsonTrue) {
+  const Arguments args("window|listen_close_requests",
+                       {{"yes", true}, {"no", false}, {"text", "true"}, {"number", 1}, {"null", nullptr}});
+  EXPECT_TRUE(args.flag("yes"));
+  for (const char* key : {"no", "text", "number", "null", "missing"}) EXPECT_FALSE(args.flag(key)) << key;
+}
+
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,6 +132,7 @@ class DispatcherTest : public ::testing::Test {
                  return Outcome::value(text.value());
                }});
     table.add({"explode", RunsOn::Pool, [](const Arguments&) -> Outcome { throw std::runtime_error("disk on fire"); }});
+    table.add({"explode_now", RunsOn::MainThread, [](const Arguments&) -> Outcome { throw 42; }});
   }
   void openGate() {
     std::lock_guard lock(gateMutex);
@@ -117,47 +149,137 @@ class DispatcherTest : public ::testing::Test {
 
 TEST_F(DispatcherTest, MainThreadCommandsAnswerBeforeDispatchReturns) {
   Dispatcher dispatcher(table, runner);
-  std::vector<std::string> answers;
-  dispatcher.dispatch("echo_now", {{"text", "hi"}},
-                      [&](Outcome o) { answers.push_back(o.result().get<std::string>()); });
-  EXPECT_EQ(answers, std::vector<std::string>{"hi"});
+  std::vector<json> answers;
+  dispatcher.dispatch("echo_now", {{"text", "hi"}}, replyInto(answers, 3));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].dump(), R"({"ok":true,"value":"hi","id":3})");
 }
 
 TEST_F(DispatcherTest, RefusesNamesOutsideTheTableWithoutRunningAnything) {
   Dispatcher dispatcher(table, runner);
-  for (const std::string name : {"nope", "Echo_now", "echo_now ", ""}) {
-    std::string error;
-    dispatcher.dispatch(name, json::object(), [&](Outcome o) { error = o.message(); });
-    EXPECT_EQ(error, "Command " + name + " not allowed by ACL");
+  for (const std::string name : {"nope", "Echo_now", "echo_now ", "", "window|set_size"}) {
+    std::vector<json> answers;
+    dispatcher.dispatch(name, json::object(), replyInto(answers));
+    ASSERT_EQ(answers.size(), 1u) << name;
+    EXPECT_EQ(answers[0]["error"], "Command " + name + " not allowed by ACL");
   }
 }
 
 TEST_F(DispatcherTest, CommandsInFlightFinishInAnyOrder) {
   Dispatcher dispatcher(table, runner);
-  std::vector<std::string> order;
-  dispatcher.dispatch("wait_then_echo", {{"text", "slow"}}, [&](Outcome o) { order.push_back(o.result()); });
-  dispatcher.dispatch("wait_then_echo", {{"text", "fast"}}, [&](Outcome o) { order.push_back(o.result()); });
+  std::vector<json> answers;
+  dispatcher.dispatch("wait_then_echo", {{"text", "slow"}}, replyInto(answers, 1));
+  dispatcher.dispatch("wait_then_echo", {{"text", "fast"}}, replyInto(answers, 2));
   runner.deliver(1);
   openGate();
   runner.deliver(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].dump(), R"({"ok":true,"value":"fast","id":2})");
+  EXPECT_EQ(answers[1].dump(), R"({"ok":true,"value":"slow","id":1})");
 }
 
-TEST_F(DispatcherTest, AFailureInsideAWorkerBecomesAnErrorAnswer) {
-  Dispatcher dispatcher(table, runner);
-  std::optional<Outcome> answer;
-  dispatcher.dispatch("explode", json::object(), [&](Outcome o) { answer = o; });
-  runner.deliver(1);
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_FALSE(answer->ok());
-  EXPECT_EQ(answer->message(), "The command explode failed: disk on fire");
+TEST_F(DispatcherTest, EveryRequestIsAnsweredExactlyOnceEvenWhenItsCommandThrowsOrIsDropped) {
+  DroppingRunner dropping;
+  struct Case {
+    const char* command;
+    TaskRunner* runner;
+    std::string error;  // empty for a successful answer
+  };
+  const Case cases[] = {
+      {"echo_now", &runner, ""},
+      {"explode", &runner, "The command explode failed: disk on fire"},
+      {"explode_now", &runner, "The command explode_now failed unexpectedly."},
+      {"wait_then_echo", &dropping, "The command ended without an answer."},
+      {"unknown", &dropping, "Command unknown not allowed by ACL"},
+  };
+  for (const auto& c : cases) {
+    std::vector<json> answers;
+    {
+      Dispatcher dispatcher(table, *c.runner);
+      dispatcher.dispatch(c.command, {{"text", "t"}}, replyInto(answers));
+      if (c.runner == &runner && table.find(c.command)->runsOn != RunsOn::MainThread) runner.deliver(1);
+    }
+    ASSERT_EQ(answers.size(), 1u) << c.command;
+    EXPECT_EQ(answers[0]["id"], 7) << c.command;
+    EXPECT_EQ(answers[0]["ok"], c.error.empty()) << c.command;
+    if (!c.error.empty()) {
+      EXPECT_EQ(answers[0]["error"], c.error) << c.command;
+    }
+  }
 }
 
-TEST(Outcome, ReplyCarriesEitherTheValueOrTheError) {
-  EXPECT_EQ(Outcome::value(json::array({"a"})).toReply().dump(), R"({"ok":true,"value":["a"]})");
-  EXPECT_EQ(Outcome::null().toReply().dump(), R"({"ok":true,"value":null})");
-  EXPECT_EQ(Outcome::error("No such file or directory (os error 2)").toReply().dump(),
-            R"j({"ok":false,"error":"No such file or directory (os error 2)"})j");
+TEST(PendingReply, AnswersOnceWhateverHappensToIt) {
+  using Step = std::function<void(std::vector<json>&)>;
+  struct Case {
+    const char* label;
+    Step step;
+    std::vector<std::string> expected;  // the answers' texts, in order
+  };
+  const std::string answered = R"({"ok":true,"value":"a","id":7})";
+  const std::string unanswered = R"({"ok":false,"error":"The command ended without an answer.","id":7})";
+  const Case cases[] = {
+      {"answered", [](std::vector<json>& a) { replyInto(a).answer(Outcome::value("a")); }, {answered}},
+      {"answered twice",
+       [](std::vector<json>& a) {
+         PendingReply reply = replyInto(a);
+         std::move(reply).answer(Outcome::value("a"));
+         std::move(reply).answer(Outcome::value("b"));
+       },
+       {answered}},
+      {"dropped", [](std::vector<json>& a) { (void)replyInto(a); }, {unanswered}},
+      {"moved, then answered",
+       [](std::vector<json>& a) {
+         PendingReply first = replyInto(a);
+         PendingReply second = std::move(first);
+         std::move(second).answer(Outcome::value("a"));
+       },
+       {answered}},
+      {"replaced while pending",
+       [](std::vector<json>& a) {
+         PendingReply reply = replyInto(a, 1);
+         reply = replyInto(a);
+         std::move(reply).answer(Outcome::value("a"));
+       },
+       {R"({"ok":false,"error":"The command ended without an answer.","id":1})", answered}},
+  };
+  for (const auto& c : cases) {
+    std::vector<json> answers;
+    c.step(answers);
+    std::vector<std::string> texts;
+    for (const auto& answer : answers) texts.push_back(answer.dump());
+    EXPECT_EQ(texts, c.expected) << c.label;
+  }
+}
+
+TEST(PendingReply, AnswerTextKeepsTheBytesOrRefusesThem) {
+  EXPECT_EQ(answerText(Outcome::value(json::array({"a"})), 1), R"({"ok":true,"value":["a"],"id":1})");
+  EXPECT_EQ(answerText(Outcome::null(), nullptr), R"({"ok":true,"value":null,"id":null})");
+  EXPECT_EQ(answerText(Outcome::error("No such file or directory (os error 2)"), "x"),
+            R"j({"ok":false,"error":"No such file or directory (os error 2)","id":"x"})j");
+  // A value is never altered to make it fit: it is refused.
+  EXPECT_EQ(answerText(Outcome::value("caf\xe9.md"), 1),
+            R"({"ok":false,"error":"The command's answer is not valid UTF-8 and cannot be sent unchanged.","id":1})");
+  // An error sentence is only read: its stray byte is shown as U+FFFD.
+  EXPECT_EQ(answerText(Outcome::error("caf\xe9"), 1), "{\"ok\":false,\"error\":\"caf\xef\xbf\xbd\",\"id\":1}");
+}
+
+TEST(Request, TakesTheRequestApartOrRefusesIt) {
+  const auto full = parseRequest(R"({"id":4,"cmd":"read_text_file","args":{"path":"/a.md"}})");
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(full.value().id, 4);
+  EXPECT_EQ(full.value().command, "read_text_file");
+  EXPECT_EQ(full.value().args.dump(), R"({"path":"/a.md"})");
+
+  const auto bare = parseRequest(R"({"cmd":"window|query"})");
+  ASSERT_TRUE(bare.ok());
+  EXPECT_TRUE(bare.value().id.is_null());
+  EXPECT_EQ(bare.value().args, json::object());
+
+  for (const char* text : {"", "not json", "[]", R"({"id":1})", R"({"id":1,"cmd":5})", "\"read_text_file\""}) {
+    const auto refused = parseRequest(text);
+    ASSERT_FALSE(refused.ok()) << text;
+    EXPECT_EQ(refused.error(), "The request is not a valid command request.") << text;
+  }
 }
 
 }  // namespace

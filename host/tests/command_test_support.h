@@ -101,7 +101,9 @@ class ScriptedDialogs : public commands::DialogService {
 
 class InlineRunner : public bridge::TaskRunner {
  public:
-  void run(bridge::RunsOn, std::function<Outcome()> work, bridge::Reply done) override { done(work()); }
+  void run(bridge::RunsOn, std::function<Outcome()> work, bridge::PendingReply reply) override {
+    std::move(reply).answer(work());
+  }
 };
 
 // The whole command table, each command run to completion on the test's thread.

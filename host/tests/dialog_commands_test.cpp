@@ -132,6 +132,27 @@ TEST_F(DialogCommands, AWriteFailureIsAnsweredAfterTheDialog) {
   EXPECT_TRUE(entryNames(folder.path()).empty());
 }
 
+TEST_F(DialogCommands, AChosenNameThatIsNotUtf8IsRefusedNotRenamed) {
+  // A real file whose name holds the Latin-1 byte for "é": the page could only be given another name.
+  const std::string latin1 = folder / "caf\xe9.md";
+  writeFile(latin1, "old");
+  dialogs.answer = latin1;
+  const std::string refusal = "Cannot use \"" + folder.path() + "/caf\xef\xbf\xbd.md\": its name is not valid UTF-8.";
+  for (const char* command : {"open_file_dialog", "choose_save_file_path"}) {
+    EXPECT_EQ(errorOf(commands.run(command)), refusal) << command;
+  }
+  EXPECT_EQ(errorOf(commands.run("save_file_dialog", {{"content", "new"}})), refusal);
+  EXPECT_EQ(readFile(latin1), "old");
+
+  dialogs.answer = folder / "d\xe9j\xe0.html";
+  EXPECT_FALSE(commands.run("save_html_file_dialog", {{"content", "x"}, {"suggestedFileName", "x.html"}}).ok());
+  EXPECT_EQ(entryNames(folder.path()), std::vector<std::string>{"caf\xe9.md"});
+
+  // A name in UTF-8 travels as its exact bytes.
+  dialogs.answer = folder / "\xc3\xa9t\xc3\xa9.md";
+  EXPECT_EQ(commands.run("open_file_dialog").result(), folder / "\xc3\xa9t\xc3\xa9.md");
+}
+
 TEST(DialogCommandsWithoutDialogs, AnswerNull) {
   Commands commands;
   EXPECT_TRUE(commands.run("open_file_dialog").result().is_null());

@@ -91,6 +91,18 @@ TEST_F(FolderCommands, SortsByFullUnicodeLowerCase) {
                                              "x.md"}));
 }
 
+TEST_F(FolderCommands, ListingLeavesOutNamesThatAreNotUtf8) {
+  // Latin-1 names on disk: as JSON text they could only become other names, which lead nowhere.
+  writeFile(folder / "caf\xe9.md", "");
+  makeDir("d\xe9j\xe0");
+  writeFile(folder / "\xc3\xa9t\xc3\xa9.md", "");  // été.md, in UTF-8
+  makeDir("notes");
+  const Outcome listing = list(folder.path());
+  ASSERT_TRUE(listing.ok()) << listing.message();
+  EXPECT_EQ(namesIn(listing), (std::vector<std::string>{"notes", "\xc3\xa9t\xc3\xa9.md"}));
+  EXPECT_EQ(listing.result()[1]["path"], folder / "\xc3\xa9t\xc3\xa9.md");
+}
+
 TEST_F(FolderCommands, ListingRefusesWhatIsNotAFolder) {
   writeFile(folder / "file.md", "");
   for (const std::string& path : {folder / "file.md", folder / "missing", std::string("/tmp\0", 5)}) {

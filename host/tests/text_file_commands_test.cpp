@@ -147,7 +147,8 @@ TEST_F(TextFileCommands, SavedContentReadsBackAfterConcurrentSaves) {
   std::vector<std::thread> savers;
   for (int i = 0; i < 4; ++i) {
     savers.emplace_back([&, i] {
-      for (int round = 0; round < 20; ++round) save(folder / "a.md", std::string(1000, static_cast<char>('a' + i)));
+      for (int round = 0; round < 20; ++round)
+        EXPECT_TRUE(save(folder / "a.md", std::string(1000, static_cast<char>('a' + i))).ok());
     });
   }
   for (auto& saver : savers) saver.join();
@@ -156,13 +157,6 @@ TEST_F(TextFileCommands, SavedContentReadsBackAfterConcurrentSaves) {
   ASSERT_EQ(content.size(), 1000u);
   EXPECT_EQ(content, std::string(1000, content[0]));
   EXPECT_EQ(entryNames(folder.path()), std::vector<std::string>{"a.md"});
-}
-
-TEST(LaunchArguments, AnswersTheArgumentsUnfiltered) {
-  Commands none;
-  EXPECT_EQ(none.run("get_launch_args").result().dump(), "[]");
-  Commands some(nullptr, {"/home/ana/My Notes/a.md", "-x", "bad\xff"});
-  EXPECT_EQ(some.run("get_launch_args").result().dump(), "[\"/home/ana/My Notes/a.md\",\"-x\",\"bad\xef\xbf\xbd\"]");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 namespace vellux::app {
 
 inline constexpr const char* kProductName = "vellux";
-inline constexpr const char* kVersion = "1.4.0";
 inline constexpr const char* kIdentifier = "com.vellux.app";
 inline constexpr const char* kMainWindowLabel = "main";
 inline constexpr const char* kInitialTitle = "vellux";

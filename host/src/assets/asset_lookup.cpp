@@ -118,7 +118,7 @@ Result<std::string> decompress(std::string_view compressed) {
   BrotliDecoderDestroyInstance(state);
   if (result != BROTLI_DECODER_RESULT_SUCCESS)
     return failure("A built-in asset is damaged and cannot be decompressed.");
-  return out;
+  return success(std::move(out));
 }
 
 }  // namespace vellux::assets

@@ -17,14 +17,24 @@ Result<std::string> Arguments::requiredString(std::string_view key) const {
     return failure(prefix(key) + "command " + command_ + " missing required key " + std::string(key));
   }
   if (!found->is_string()) return failure(prefix(key) + describeTypeMismatch(*found, "a string"));
-  return found->get<std::string>();
+  return success(found->get<std::string>());
 }
 
 Result<std::optional<std::string>> Arguments::optionalString(std::string_view key) const {
   const auto found = record_.find(std::string(key));
-  if (found == record_.end() || found->is_null()) return std::optional<std::string>{};
+  if (found == record_.end() || found->is_null()) return success(std::optional<std::string>{});
   if (!found->is_string()) return failure(prefix(key) + describeTypeMismatch(*found, "a string"));
-  return std::optional<std::string>{found->get<std::string>()};
+  return success(std::optional<std::string>{found->get<std::string>()});
+}
+
+bool Arguments::flag(std::string_view key) const {
+  const auto found = record_.find(std::string(key));
+  return found != record_.end() && found->is_boolean() && found->get<bool>();
+}
+
+json Arguments::value(std::string_view key) const {
+  const auto found = record_.find(std::string(key));
+  return found == record_.end() ? json() : *found;
 }
 
 std::string describeTypeMismatch(const json& value, std::string_view expected) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reads a command's named arguments from the page's argument record, with the bridge's own error
+// Reads a request's named arguments from the page's argument record, with the bridge's own error
 // sentences for a missing key or a value of the wrong JSON type.
 
 #include "bridge/outcome.h"
@@ -11,6 +11,7 @@
 
 namespace vellux::bridge {
 
+// The argument record of one request, read by key.
 class Arguments {
  public:
   Arguments(std::string command, json record);
@@ -21,6 +22,10 @@ class Arguments {
   Result<std::string> requiredString(std::string_view key) const;
   // A string or null; a missing key means null.
   Result<std::optional<std::string>> optionalString(std::string_view key) const;
+  // True only for a JSON true; a missing key or any other value is false.
+  bool flag(std::string_view key) const;
+  // The value as it came, null when the key is missing.
+  json value(std::string_view key) const;
 
  private:
   std::string prefix(std::string_view key) const;

@@ -1,9 +1,11 @@
 #pragma once
-// The named commands the page may call, and where each one runs.
+// The named requests the page may make, and where each one runs: the host's commands and the
+// window's own operations alike.
 
 #include "bridge/arguments.h"
 #include "bridge/outcome.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 namespace vellux::bridge {
 
+// Where a command runs.
 enum class RunsOn {
   MainThread,    // answered synchronously while the request is handled
   Pool,          // a worker of the task pool
@@ -18,14 +21,17 @@ enum class RunsOn {
   DialogThread,  // a worker that waits for a native dialog shown by the main loop
 };
 
+// A command's work: its arguments in, its one answer out.
 using Handler = std::function<Outcome(const Arguments&)>;
 
+// One entry of the table.
 struct Command {
   std::string name;
   RunsOn runsOn;
   Handler handler;
 };
 
+// The commands by name, in the order they were added.
 class CommandTable {
  public:
   void add(Command command);
@@ -34,7 +40,8 @@ class CommandTable {
   std::vector<std::string> names() const;
 
  private:
-  std::vector<Command> commands_;
+  // Entries keep their address as more are added: a worker holds its command while it runs.
+  std::deque<Command> commands_;
 };
 
 }  // namespace vellux::bridge

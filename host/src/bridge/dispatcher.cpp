@@ -22,14 +22,14 @@ Outcome runGuarded(const Command& command, const json& args) {
 
 std::string notAllowedMessage(const std::string& name) { return "Command " + name + " not allowed by ACL"; }
 
-void Dispatcher::dispatch(const std::string& name, json args, Reply reply) const {
+void Dispatcher::dispatch(const std::string& name, json args, PendingReply reply) const {
   const Command* command = table_.find(name);
   if (command == nullptr) {
-    reply(Outcome::error(notAllowedMessage(name)));
+    std::move(reply).answer(Outcome::error(notAllowedMessage(name)));
     return;
   }
   if (command->runsOn == RunsOn::MainThread) {
-    reply(runGuarded(*command, args));
+    std::move(reply).answer(runGuarded(*command, args));
     return;
   }
   auto sharedArgs = std::make_shared<json>(std::move(args));
@@ -37,7 +37,7 @@ void Dispatcher::dispatch(const std::string& name, json args, Reply reply) const
       command->runsOn, [command, sharedArgs] { return runGuarded(*command, *sharedArgs); }, std::move(reply));
 }
 
-Outcome Dispatcher::runNow(const std::string& name, json args) const {
+Outcome Dispatcher::runNow(const std::string& name, const json& args) const {
   const Command* command = table_.find(name);
   if (command == nullptr) return Outcome::error(notAllowedMessage(name));
   return runGuarded(*command, args);

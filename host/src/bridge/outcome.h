@@ -10,11 +10,12 @@ namespace vellux::bridge {
 
 using json = nlohmann::ordered_json;
 
-class Outcome {
+// Made only through its factories: a value, null or an error sentence.
+class [[nodiscard]] Outcome {
  public:
-  static Outcome value(json result) { return Outcome(true, std::move(result), {}); }
-  static Outcome null() { return Outcome(true, nullptr, {}); }
-  static Outcome error(std::string message) { return Outcome(false, nullptr, std::move(message)); }
+  static Outcome value(json result) { return Outcome{true, std::move(result), {}}; }
+  static Outcome null() { return Outcome{true, nullptr, {}}; }
+  static Outcome error(std::string message) { return Outcome{false, nullptr, std::move(message)}; }
 
   bool ok() const { return ok_; }
   const json& result() const { return result_; }
@@ -30,7 +31,7 @@ class Outcome {
   }
 
  private:
-  Outcome(bool ok, json result, std::string message)
+  explicit Outcome(bool ok, json result, std::string message)
       : ok_(ok), result_(std::move(result)), message_(std::move(message)) {}
 
   bool ok_;

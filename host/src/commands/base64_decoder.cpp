@@ -94,7 +94,7 @@ Result<std::string> decodeBase64(std::string_view text) {
     out.push_back(static_cast<char>(bits & 0xFF));
   }
   if (auto suffix = decodeSuffix(text, suffixStart, out); !suffix) return Error{suffix.error()};
-  return out;
+  return success(std::move(out));
 }
 
 }  // namespace vellux::commands

@@ -4,18 +4,12 @@
 #include "commands/folder_commands.h"
 #include "commands/font_families.h"
 #include "commands/text_file_commands.h"
-#include "fs/unicode_text.h"
 
 namespace vellux::commands {
 
 using bridge::RunsOn;
 
 bridge::CommandTable buildCommandTable(const CommandServices& services) {
-  // Arguments that are not valid UTF-8 are repaired once, so every answer stays valid JSON.
-  std::vector<std::string> launchArgs;
-  launchArgs.reserve(services.launchArgs.size());
-  for (const auto& argument : services.launchArgs) launchArgs.push_back(fs::toValidUtf8(argument));
-
   DialogService* dialogs = services.dialogs;
   const auto withDialogs = [dialogs](bridge::Outcome (*command)(DialogService*, const bridge::Arguments&)) {
     return [dialogs, command](const bridge::Arguments& args) { return command(dialogs, args); };
@@ -25,8 +19,9 @@ bridge::CommandTable buildCommandTable(const CommandServices& services) {
   table.add({"read_text_file", RunsOn::Pool, readTextFile});
   table.add({"save_text_file", RunsOn::Pool, saveTextFile});
   table.add({"get_file_metadata", RunsOn::Pool, getFileMetadata});
-  table.add({"get_launch_args", RunsOn::MainThread,
-             [launchArgs](const bridge::Arguments&) { return bridge::Outcome::value(bridge::json(launchArgs)); }});
+  table.add({"get_launch_args", RunsOn::MainThread, [launchArgs = services.launchArgs](const bridge::Arguments&) {
+               return bridge::Outcome::value(bridge::json(launchArgs));
+             }});
   table.add({"list_font_families", RunsOn::BlockingPool, listFontFamilies});
   table.add({"open_file_dialog", RunsOn::DialogThread, withDialogs(openFileDialog)});
   table.add({"open_folder_dialog", RunsOn::DialogThread, withDialogs(openFolderDialog)});

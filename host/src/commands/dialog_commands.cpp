@@ -16,17 +16,22 @@ std::optional<std::string> choose(DialogService* dialogs, const DialogRequest& r
   return dialogs->choose(request);
 }
 
+// The page keeps the chosen path to read and save again, so it must be given the path's exact bytes;
+// a name that is not UTF-8 cannot travel as JSON text and is refused instead.
 bridge::Outcome answerChoice(const std::optional<std::string>& chosen) {
   if (!chosen) return bridge::Outcome::null();
-  return bridge::Outcome::value(fs::toValidUtf8(*chosen));
+  if (!fs::isValidUtf8(*chosen)) return bridge::Outcome::error(fs::notUtf8PathMessage(*chosen));
+  return bridge::Outcome::value(*chosen);
 }
 
 // Writes only after a path was chosen, the same safe way a save does; the answer is the path written.
+// A path the page could not be given is refused before anything is written.
 bridge::Outcome chooseAndWrite(DialogService* dialogs, const DialogRequest& request, std::string_view bytes) {
   const auto chosen = choose(dialogs, request);
   if (!chosen) return bridge::Outcome::null();
+  if (!fs::isValidUtf8(*chosen)) return bridge::Outcome::error(fs::notUtf8PathMessage(*chosen));
   if (auto written = fs::saveFileContents(*chosen, bytes); !written) return bridge::Outcome::error(written.error());
-  return bridge::Outcome::value(fs::toValidUtf8(*chosen));
+  return bridge::Outcome::value(*chosen);
 }
 
 }  // namespace

@@ -1,74 +1,38 @@
 #include "commands/folder_commands.h"
 
+#include "commands/answers.h"
 #include "fs/entry_checks.h"
 #include "fs/file_move.h"
-#include "fs/file_system.h"
+#include "fs/file_operations.h"
+#include "fs/folder_listing.h"
 #include "fs/name_rules.h"
-#include "fs/os_error.h"
 #include "fs/path_rules.h"
 #include "fs/unicode_text.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 #include <tuple>
 
 namespace vellux::commands {
 namespace {
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using UniqueDir = std::unique_ptr<DIR, DirCloser>;
-
-enum class EntryKind { Directory, RegularFile, Other, Vanished };
-
-EntryKind kindOf(DIR* dir, const dirent& entry) {
-  switch (entry.d_type) {
-    case DT_DIR: return EntryKind::Directory;
-    case DT_REG: return EntryKind::RegularFile;
-    case DT_UNKNOWN: break;
-    default: return EntryKind::Other;
-  }
-  // Some file systems do not tell the kind while listing; ask without following links.
-  struct stat info {};
-  if (::fstatat(::dirfd(dir), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? EntryKind::Vanished : EntryKind::Other;
-  }
-  if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
-  if (S_ISREG(info.st_mode)) return EntryKind::RegularFile;
-  return EntryKind::Other;
-}
-
+// The folder's documents and subfolders. Links are dropped, and so are pipes, sockets and devices:
+// none of them is a document or a folder. So is an entry whose name is not UTF-8: the page could only
+// be given another name, which would lead nowhere or somewhere else.
 Result<std::vector<ListedEntry>> readFolder(const std::string& path) {
-  auto checked = fs::systemPath(path);
-  if (!checked) return Error{checked.error()};
-  UniqueDir dir(::opendir(checked.value().c_str()));
-  if (!dir) return fs::lastOsFailure();
+  auto listed = fs::listFolder(path);
+  if (!listed) return Error{listed.error()};
   std::vector<ListedEntry> entries;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (entry == nullptr) {
-      if (errno != 0) return fs::lastOsFailure();
-      return entries;
-    }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    // Links are dropped, and so are pipes, sockets and devices: none of them is a document or a folder.
-    switch (kindOf(dir.get(), *entry)) {
-      case EntryKind::Directory: entries.push_back({fs::toValidUtf8(name), true}); break;
-      case EntryKind::RegularFile:
-        if (fs::hasMarkdownExtension(name)) entries.push_back({fs::toValidUtf8(name), false});
+  for (auto& entry : listed.value()) {
+    if (!fs::isValidUtf8(entry.name)) continue;
+    switch (entry.kind) {
+      case fs::EntryKind::Directory: entries.push_back({std::move(entry.name), true}); break;
+      case fs::EntryKind::RegularFile:
+        if (fs::hasMarkdownExtension(entry.name)) entries.push_back({std::move(entry.name), false});
         break;
-      case EntryKind::Other:
-      case EntryKind::Vanished: break;
+      case fs::EntryKind::Other: break;
     }
   }
+  return success(std::move(entries));
 }
 
 }  // namespace
@@ -118,12 +82,9 @@ bridge::Outcome createMarkdownDocument(const bridge::Arguments& args) {
   for (int number = 1; number <= kUntitledCandidates; ++number) {
     const std::string candidate = fs::joinPath(folder.value(), untitledName(number));
     // Creating and testing for an existing entry are one step, so a concurrent creator is never overwritten.
-    fs::Opened created = fs::openChecked(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
-    if (created.fd.valid()) {
-      if (auto closed = created.fd.close(); !closed) return bridge::Outcome::error(closed.error());
-      return bridge::Outcome::value(candidate);
-    }
-    if (created.error != EEXIST) return bridge::Outcome::error(fs::osErrorMessage(created.error));
+    const auto created = fs::createNewFile(candidate);
+    if (!created) return bridge::Outcome::error(created.error());
+    if (created.value() == fs::NewFile::Created) return bridge::Outcome::value(candidate);
   }
   return bridge::Outcome::error(kNoUnusedDocumentName);
 }
@@ -158,8 +119,7 @@ bridge::Outcome deleteMarkdownDocument(const bridge::Arguments& args) {
   if (auto file = fs::checkMarkdownFile(path.value()); !file) return bridge::Outcome::error(file.error());
   // Removing a name never follows a link and, here, ignores the file's own write permission, as a
   // delete that clears the read-only mark would.
-  if (::unlink(path.value().c_str()) != 0) return bridge::Outcome::error(fs::osErrorMessage(errno));
-  return bridge::Outcome::null();
+  return answerNull(fs::removeFile(path.value()));
 }
 
 bridge::Outcome createBrowserDirectory(const bridge::Arguments& args) {
@@ -172,9 +132,7 @@ bridge::Outcome createBrowserDirectory(const bridge::Arguments& args) {
     return bridge::Outcome::error(folder.error());
   }
   const std::string created = fs::joinPath(parent.value(), name.value());
-  auto checked = fs::systemPath(created);
-  if (!checked) return bridge::Outcome::error(checked.error());
-  if (::mkdir(checked.value().c_str(), 0777) != 0) return bridge::Outcome::error(fs::osErrorMessage(errno));
+  if (auto made = fs::createFolder(created); !made) return bridge::Outcome::error(made.error());
   return bridge::Outcome::value(created);
 }
 

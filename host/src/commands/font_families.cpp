@@ -98,7 +98,7 @@ Result<std::vector<std::string>> installedFontFamilies(std::string_view userTag)
     if (!chosen.empty()) families.push_back(std::move(chosen));
   }
   sortUnique(families);
-  return families;
+  return success(std::move(families));
 }
 
 bridge::Outcome listFontFamilies(const bridge::Arguments&) {

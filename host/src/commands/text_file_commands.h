@@ -3,8 +3,7 @@
 // gives and answer only operating-system failures (and the UTF-8 refusal on reading).
 
 #include "bridge/command_table.h"
-
-#include <sys/stat.h>
+#include "fs/file_operations.h"
 
 namespace vellux::commands {
 
@@ -13,6 +12,6 @@ bridge::Outcome saveTextFile(const bridge::Arguments& args);
 bridge::Outcome getFileMetadata(const bridge::Arguments& args);
 
 // {"isDirectory": …, "modifiedMs": …}; a modification time before 1970 is null.
-bridge::json fileMetadataRecord(const struct stat& info);
+bridge::json fileMetadataRecord(const fs::EntryMetadata& metadata);
 
 }  // namespace vellux::commands

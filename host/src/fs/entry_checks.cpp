@@ -14,13 +14,13 @@ bool isExistingDirectory(std::string_view path) {
 
 }  // namespace
 
-Result<struct stat> checkMarkdownFile(std::string_view path) {
+Status checkMarkdownFile(std::string_view path) {
   if (!isAbsolutePath(path) || !hasMarkdownExtension(fileNameOf(path))) return failure(kSelectMarkdownFile);
-  auto info = entryInfo(path, Links::DoNotFollow);
-  if (!info) return info;
+  const auto info = entryInfo(path, Links::DoNotFollow);
+  if (!info) return Error{info.error()};
   // Links, folders, and also pipes, sockets and devices: none of them is a document to move or delete.
   if (!S_ISREG(info.value().st_mode)) return failure(kOnlyRegularFiles);
-  return info;
+  return success();
 }
 
 Status checkListingFolder(std::string_view path) {

@@ -4,8 +4,6 @@
 
 #include "common/result.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 namespace vellux::fs {
@@ -19,9 +17,8 @@ inline constexpr const char* kNotAFolder = "The selected path is not a folder.";
 inline constexpr const char* kSelectDestinationFolder = "Select an existing destination folder.";
 inline constexpr const char* kSelectParentFolder = "Select an existing parent folder.";
 
-// An absolute path to an ".md" entry that is a regular file, not followed if it is a link. Gives the
-// entry's information (permission bits, modification time) for a move to copy.
-Result<struct stat> checkMarkdownFile(std::string_view path);
+// An absolute path to an ".md" entry that is a regular file, not followed if it is a link.
+Status checkMarkdownFile(std::string_view path);
 
 // A folder to list: any path, relative ones included, naming a directory once links are followed.
 Status checkListingFolder(std::string_view path);

@@ -4,8 +4,7 @@
 
 #include "common/result.h"
 
-#include <sys/stat.h>
-
+#include <cstddef>
 #include <string>
 
 namespace vellux::fs {

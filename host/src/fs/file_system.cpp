@@ -32,7 +32,7 @@ Status UniqueFd::close() {
 
 Result<std::string> systemPath(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return failure(kUnexpectedNul);
-  return std::string(path);
+  return success(std::string(path));
 }
 
 Result<struct stat> entryInfo(std::string_view path, Links links) {
@@ -42,7 +42,7 @@ Result<struct stat> entryInfo(std::string_view path, Links links) {
   const int result =
       links == Links::Follow ? ::stat(checked.value().c_str(), &info) : ::lstat(checked.value().c_str(), &info);
   if (result != 0) return lastOsFailure();
-  return info;
+  return success(info);
 }
 
 Opened openChecked(const std::string& path, int flags, mode_t mode) {
@@ -59,7 +59,7 @@ Result<UniqueFd> openFile(std::string_view path, int flags, mode_t mode) {
   if (!checked) return Error{checked.error()};
   Opened opened = openChecked(checked.value(), flags, mode);
   if (!opened.fd.valid()) return osFailure(opened.error);
-  return std::move(opened.fd);
+  return success(std::move(opened.fd));
 }
 
 Result<std::string> readToEnd(int fd) {
@@ -83,7 +83,7 @@ Result<std::string> readToEnd(int fd) {
     filled += static_cast<size_t>(count);
   }
   content.resize(filled);
-  return content;
+  return success(std::move(content));
 }
 
 Status writeAll(int fd, std::string_view bytes) {

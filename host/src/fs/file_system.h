@@ -1,6 +1,8 @@
 #pragma once
-// Thin, owning wrappers over the POSIX calls the commands use. Every call takes the path as the page
-// wrote it and refuses one holding a NUL byte, which the system would silently cut short.
+// Thin, owning wrappers over the POSIX calls, for the code inside fs/ only: the commands reach the disk
+// through fs/'s other headers, which show no POSIX type, so another system's backend changes only fs/.
+// Every call takes the path as the page wrote it and refuses one holding a NUL byte, which the system
+// would silently cut short.
 
 #include "common/result.h"
 
@@ -13,7 +15,6 @@ namespace vellux::fs {
 
 inline constexpr const char* kUnexpectedNul = "file name contained an unexpected NUL byte";
 inline constexpr const char* kWriteMadeNoProgress = "failed to write whole buffer";
-inline constexpr const char* kInvalidUtf8 = "stream did not contain valid UTF-8";
 
 // Owns one file descriptor and closes it when it goes out of scope.
 class UniqueFd {
@@ -45,7 +46,7 @@ enum class Links { Follow, DoNotFollow };
 Result<struct stat> entryInfo(std::string_view path, Links links);
 
 // open(2) of a path already checked by systemPath, with O_CLOEXEC added; on failure `error` holds errno.
-struct Opened {
+struct [[nodiscard]] Opened {
   UniqueFd fd;
   int error = 0;
 };

@@ -55,28 +55,28 @@ ParsedPath parseWindows(std::string_view path) {
 
   if (path.size() >= 2 && anySep(path[0]) && anySep(path[1])) {
     const std::string_view afterSlashes = path.substr(2);
-    if (path.substr(0, 4) == "\\\\?\\") {
+    if (path.substr(0, 4) == R"(\\?\)") {
       // Extended-length: only back-slashes separate, and the root is implied.
       verbatim = true;
       std::string_view body = path.substr(4);
-      if (body.substr(0, 4) == "UNC\\") {
+      if (body.substr(0, 4) == R"(UNC\)") {
         auto [server, afterServer] = nextComponent(body.substr(4), backslash);
         auto [share, afterShare] = nextComponent(afterServer, backslash);
-        parsed.prefix = "\\\\?\\UNC\\" + std::string(server) + "\\" + std::string(share);
+        parsed.prefix = R"(\\?\UNC\)" + std::string(server) + "\\" + std::string(share);
         rest = afterShare;
       } else if (body.size() >= 2 && isAsciiLetter(body[0]) && body[1] == ':' &&
                  (body.size() == 2 || body[2] == '\\')) {
-        parsed.prefix = std::string("\\\\?\\") + upper(body[0]) + ":";
+        parsed.prefix = std::string(R"(\\?\)") + upper(body[0]) + ":";
         rest = body.substr(2);
       } else {
         auto [name, after] = nextComponent(body, backslash);
-        parsed.prefix = "\\\\?\\" + std::string(name);
+        parsed.prefix = R"(\\?\)" + std::string(name);
         rest = after;
       }
       parsed.hasRoot = true;
     } else if (afterSlashes.size() >= 2 && afterSlashes[0] == '.' && anySep(afterSlashes[1])) {
       auto [device, after] = nextComponent(afterSlashes.substr(2), anySep);
-      parsed.prefix = "\\\\.\\" + std::string(device);
+      parsed.prefix = R"(\\.\)" + std::string(device);
       parsed.hasRoot = true;
       rest = after;
     } else {

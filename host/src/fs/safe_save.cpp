@@ -25,14 +25,19 @@ std::string finalTarget(const std::string& path) {
     const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
     if (length < 0 || static_cast<size_t>(length) >= buffer.size()) return current;
     std::string target(buffer.data(), static_cast<size_t>(length));
-    current = (!target.empty() && target.front() == '/') ? target : parentOf(current) + "/" + target;
+    if (!target.empty() && target.front() == '/') {
+      current = std::move(target);
+    } else {
+      current = parentOf(current);
+      current += '/';
+      current += target;
+    }
   }
   return current;
 }
 
-std::string randomSuffix() {
+std::string randomSuffix(std::mt19937& generator) {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  thread_local std::mt19937 generator{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
   std::string suffix;
   for (int i = 0; i < 8; ++i) suffix += kAlphabet[pick(generator)];
@@ -47,10 +52,12 @@ struct TemporaryFile {
 // A new, empty hidden file beside `target`; the umask applies to its permission bits as to any new file.
 Result<TemporaryFile> createTemporaryBeside(const std::string& target) {
   const std::string folder = parentOf(target);
+  // Seeded afresh for each save: concurrent saves on several workers share no generator.
+  std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string candidate = folder + "/.vellux-save-" + randomSuffix() + ".tmp";
+    std::string candidate = folder + "/.vellux-save-" + randomSuffix(generator) + ".tmp";
     Opened opened = openChecked(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (opened.fd.valid()) return TemporaryFile{std::move(candidate), std::move(opened.fd)};
+    if (opened.fd.valid()) return success(TemporaryFile{std::move(candidate), std::move(opened.fd)});
     if (opened.error != EEXIST) return osFailure(opened.error);
   }
   return osFailure(EEXIST);

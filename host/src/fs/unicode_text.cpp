@@ -72,8 +72,12 @@ std::string toValidUtf8(std::string_view text) {
   return result;
 }
 
+std::string notUtf8PathMessage(std::string_view path) {
+  return "Cannot use \"" + toValidUtf8(path) + "\": its name is not valid UTF-8.";
+}
+
 std::string fullLowerCase(std::string_view text) {
-  const std::string valid = toValidUtf8(text);
+  std::string valid = toValidUtf8(text);
   std::string lower;
   icu::StringByteSink<std::string> sink(&lower, static_cast<int32_t>(valid.size()));
   UErrorCode status = U_ZERO_ERROR;

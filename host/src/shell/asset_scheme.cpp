@@ -3,28 +3,37 @@
 #include "app/app_config.h"
 #include "assets/asset_lookup.h"
 #include "assets/asset_store.h"
+#include "shell/glib_handles.h"
+#include "shell/pure/own_origin.h"
 
 #include <libsoup/soup.h>
 
-#include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace vellux::shell {
 namespace {
 
 void finishWithError(WebKitURISchemeRequest* request, const char* message) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message));
+  webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-bool isOwnHost(const char* uri) {
-  const std::string prefix = std::string(app::kOrigin) + "/";
-  return uri != nullptr && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+// The bytes as GLib's memory stream takes them: the string is moved, not copied, and freed with the
+// last reference to them.
+GBytesPtr bytesOf(std::string text) {
+  auto owned = std::make_unique<std::string>(std::move(text));
+  const char* data = owned->data();
+  const gsize size = owned->size();
+  return GBytesPtr(g_bytes_new_with_free_func(
+      data, size, [](gpointer held) { std::unique_ptr<std::string>(static_cast<std::string*>(held)); },
+      owned.release()));
 }
 
 void serveAsset(WebKitURISchemeRequest* request, gpointer) {
-  if (!isOwnHost(webkit_uri_scheme_request_get_uri(request))) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (uri == nullptr || !isOwnPageUri(uri)) {
     finishWithError(request, "Only app://localhost is served.");
     return;
   }
@@ -41,23 +50,18 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer) {
   }
   const std::string mime = assets::mimeTypeFor(asset->path, bytes.value());
   const auto size = static_cast<gint64>(bytes.value().size());
-  auto* body = new std::string(std::move(bytes).value());
-  GBytes* data = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
-  g_bytes_unref(data);
-
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
-  g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  webkit_uri_scheme_response_set_content_type(response, mime.c_str());
-  // Scripts only see the type through the headers, not through the content type alone.
+  const GBytesPtr data = bytesOf(std::move(bytes).value());
+  const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(data.get()));
+  const GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response.get(), mime.c_str());
+  // Scripts only see the type through the headers, not through the content type alone. The response
+  // takes the headers over.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", mime.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 // handler that lives in an isolated script world of the app's own top frame.
 
 #include "bridge/dispatcher.h"
-#include "shell/window_operations.h"
+#include "shell/glib_handles.h"
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace vellux::shell {
 
+// Installs the relay and the bridge's handler in the view's content manager; every request goes to the
+// one dispatcher, which answers it exactly once. The view must outlive this object.
 class BridgeTransport {
  public:
-  BridgeTransport(WebKitUserContentManager* manager, WebKitWebView* view, const bridge::Dispatcher& dispatcher,
-                  WindowOperations& window);
+  BridgeTransport(WebKitWebView* view, const bridge::Dispatcher& dispatcher);
+  ~BridgeTransport();
   BridgeTransport(const BridgeTransport&) = delete;
   BridgeTransport& operator=(const BridgeTransport&) = delete;
 
@@ -22,8 +26,8 @@ class BridgeTransport {
   void handle(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* context);
 
   WebKitWebView* view_;
+  GObjectPtr<WebKitUserContentManager> manager_;
   const bridge::Dispatcher& dispatcher_;
-  WindowOperations& window_;
 };
 
 }  // namespace vellux::shell

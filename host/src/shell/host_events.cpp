@@ -1,16 +1,14 @@
 #include "shell/host_events.h"
 
-#include "app/app_config.h"
+#include "shell/pure/own_origin.h"
 
-#include <cstring>
 #include <string>
 
 namespace vellux::shell {
 
 bool showsOwnPage(WebKitWebView* view) {
   const char* uri = webkit_web_view_get_uri(view);
-  const std::string prefix = std::string(app::kOrigin) + "/";
-  return uri != nullptr && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+  return uri != nullptr && isOwnPageUri(uri);
 }
 
 void emitHostEvent(WebKitWebView* view, std::string_view event, const bridge::json& payload) {

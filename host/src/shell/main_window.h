@@ -1,68 +1,73 @@
 #pragma once
-// The one main window: a menu bar slot above a web view that shows the app's page, the window and
-// menu operations the page may use, close requests, file drops and link handling.
+// The one main window: a menu bar slot above the web view that shows the app's page. It owns the view,
+// the menu, the drops and the bridge, and decides what a close request does.
 
 #include "bridge/dispatcher.h"
 #include "shell/bridge_transport.h"
+#include "shell/file_drops.h"
+#include "shell/glib_handles.h"
 #include "shell/menu_bar.h"
-#include "shell/window_operations.h"
+#include "shell/startup_trace.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace vellux::shell {
 
+// How the window is started.
 struct WindowOptions {
   bool automation = false;  // driven by WebKitWebDriver for app tests
 };
 
-class MainWindow final : public WindowOperations {
+// The window lives as long as this object or until it is destroyed, whichever comes first; `application`
+// keeps running while it is open.
+class MainWindow {
  public:
-  MainWindow(const bridge::Dispatcher& dispatcher, WindowOptions options);
-  ~MainWindow() override;
+  MainWindow(GtkApplication* application, WindowOptions options, StartupTrace& trace);
+  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
+  // Lets the page reach `dispatcher`, then loads the page, unless automation is to load it. `dispatcher`
+  // must outlive the window.
+  void connectBridge(const bridge::Dispatcher& dispatcher);
   void show();
-  std::optional<bridge::Outcome> perform(const std::string& name, const bridge::json& args) override;
+
+  GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
+  WebKitWebView* webView() const { return view_.get(); }
+  MenuBar& menu() { return *menu_; }
+
+  // While the page listens, a close request only tells the page, which settles unsaved documents and
+  // destroys the window itself. A newly loaded page does not listen until it says so.
+  void listenForCloseRequests(bool listening) { pageListensForClose_ = listening; }
+  // Asks to close, as the window's close button or the menu's Quit do.
+  void requestClose();
+  // Destroys the window once the main loop is idle, after the current answer has gone to the page.
+  void destroySoon();
 
  private:
-  void buildWebView(WebKitWebContext* context);
-  void connectSignals();
-  void requestClose();
+  bool pageDecidesClose() const;
   void destroy();
-  bridge::json describeWindow() const;
-  void activateAccelerator(const bridge::json& key);
 
   static gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
-  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer self);
-  static gboolean onDragMotion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time, gpointer self);
-  static void onDragLeave(GtkWidget*, GdkDragContext*, guint time, gpointer self);
-  static gboolean onDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer self);
-  static void onDragDataReceived(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
-                                 guint info, guint time, gpointer self);
+  static void onDestroy(GtkWidget*, gpointer self);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
-  const bridge::Dispatcher& dispatcher_;
   WindowOptions options_;
-  GtkWidget* window_ = nullptr;
-  GtkWidget* box_ = nullptr;
-  WebKitWebView* view_ = nullptr;
-  std::unique_ptr<BridgeTransport> transport_;
+  StartupTrace& trace_;
+  GtkWidget* window_ = nullptr;  // GTK owns top-level windows; destroyed_ tells whether it is still there
+  GtkWidget* box_ = nullptr;     // owned by the window
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitWebView> view_;  // kept past the window's end, so what watches it can let go safely
   std::unique_ptr<MenuBar> menu_;
+  std::unique_ptr<FileDrops> drops_;
+  std::unique_ptr<BridgeTransport> transport_;
   bool pageListensForClose_ = false;
   bool destroyed_ = false;
-  // Drag-and-drop state: whether the page has seen "enter", and whether the next data is a drop.
-  bool dragInside_ = false;
-  bool dropPending_ = false;
-  int dropX_ = 0;
-  int dropY_ = 0;
+  guint pendingDestroy_ = 0;  // the idle source of destroySoon
 };
 
 }  // namespace vellux::shell

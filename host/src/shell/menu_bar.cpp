@@ -18,7 +18,8 @@ struct Activation {
   std::string id;
 };
 
-void freeActivation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
+// The signal's closure owns its activation and frees it with itself.
+void freeActivation(gpointer data, GClosure*) { std::unique_ptr<Activation>(static_cast<Activation*>(data)); }
 
 void onActivate(GtkMenuItem*, gpointer data) {
   auto* activation = static_cast<Activation*>(data);
@@ -108,8 +109,9 @@ GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
       item = gtk_menu_item_new_with_label(text.c_str());
     }
     addAccelerator(item, entry, accelerators);
-    auto* activation = new Activation{&actions_, entry["id"].get<std::string>()};
-    g_signal_connect_data(item, "activate", G_CALLBACK(onActivate), activation, freeActivation, GConnectFlags{});
+    auto activation = std::make_unique<Activation>(Activation{&actions_, entry["id"].get<std::string>()});
+    g_signal_connect_data(item, "activate", G_CALLBACK(onActivate), activation.release(), freeActivation,
+                          GConnectFlags{});
   }
   gtk_widget_set_sensitive(item, isEnabled(entry));
   return item;
@@ -123,15 +125,14 @@ Status MenuBar::install(const json& description) {
     gtk_widget_destroy(bar_);
     bar_ = nullptr;
   }
-  if (accelerators_ != nullptr) {
-    gtk_window_remove_accel_group(window_, accelerators_);
-    g_object_unref(accelerators_);
-  }
-  accelerators_ = gtk_accel_group_new();
-  gtk_window_add_accel_group(window_, accelerators_);
+  if (accelerators_) gtk_window_remove_accel_group(window_, accelerators_.get());
+  accelerators_.reset(gtk_accel_group_new());
+  gtk_window_add_accel_group(window_, accelerators_.get());
 
   bar_ = gtk_menu_bar_new();
-  for (const auto& entry : description) gtk_menu_shell_append(GTK_MENU_SHELL(bar_), buildEntry(entry, accelerators_));
+  for (const auto& entry : description) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar_), buildEntry(entry, accelerators_.get()));
+  }
   gtk_box_pack_start(box_, bar_, FALSE, FALSE, 0);
   gtk_box_reorder_child(box_, bar_, 0);
   gtk_widget_show_all(bar_);

@@ -3,6 +3,7 @@
 
 #include "bridge/outcome.h"
 #include "common/result.h"
+#include "shell/glib_handles.h"
 
 #include <gtk/gtk.h>
 
@@ -33,8 +34,8 @@ class MenuBar {
   GtkWindow* window_;
   GtkBox* box_;
   MenuActions actions_;
-  GtkWidget* bar_ = nullptr;
-  GtkAccelGroup* accelerators_ = nullptr;
+  GtkWidget* bar_ = nullptr;  // owned by the box
+  GObjectPtr<GtkAccelGroup> accelerators_;
 };
 
 }  // namespace vellux::shell

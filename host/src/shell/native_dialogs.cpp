@@ -1,10 +1,10 @@
 #include "shell/native_dialogs.h"
 
 #include "commands/dialog_rules.h"
-#include "shell/gobject_ptr.h"
+#include "fs/file_operations.h"
+#include "shell/glib_handles.h"
 
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include <condition_variable>
 #include <memory>
@@ -12,12 +12,9 @@
 #include <string>
 
 namespace vellux::shell {
-namespace {
 
 using commands::DialogKind;
 using commands::DialogRequest;
-
-using OwnedText = std::unique_ptr<char, GFree>;
 
 // One dialog from the request to the answer, shared by the waiting worker and the main loop's callbacks.
 class PendingDialog {
@@ -34,10 +31,17 @@ class PendingDialog {
     if (chooser_)
       g_idle_add(
           +[](gpointer chooser) {
-            g_object_unref(chooser);
+            const GObjectPtr<GtkFileChooserNative> released(static_cast<GtkFileChooserNative*>(chooser));
             return G_SOURCE_REMOVE;
           },
           chooser_.release());
+  }
+
+  // Main thread, after the main loop: cancelled, and the chooser closed and let go at once.
+  void dismiss() {
+    finish(std::nullopt);
+    if (chooser_) gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(chooser_.get()));
+    chooser_.reset();
   }
 
   std::optional<std::string> wait() {
@@ -65,6 +69,8 @@ class PendingDialog {
   std::optional<std::string> path_;
 };
 
+namespace {
+
 using Shared = std::shared_ptr<PendingDialog>;
 
 // GLib callbacks carry one pointer; each carries its own shared reference, dropped by the destroy notify.
@@ -81,19 +87,14 @@ GtkFileChooserAction actionFor(DialogKind kind) {
   return GTK_FILE_CHOOSER_ACTION_OPEN;
 }
 
-bool entryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 void showChooser(const Shared& pending);
 
 // The chooser asked about replacing the name the user typed; the extension added here makes another
 // name, so replacing that one needs its own answer. Declining goes back to the chooser.
 void confirmReplacement(const Shared& pending, const std::string& path) {
-  OwnedText name(g_path_get_basename(path.c_str()));
-  OwnedText folder(g_path_get_dirname(path.c_str()));
-  OwnedText folderName(g_path_get_basename(folder.get()));
+  const GCharPtr name(g_path_get_basename(path.c_str()));
+  const GCharPtr folder(g_path_get_dirname(path.c_str()));
+  const GCharPtr folderName(g_path_get_basename(folder.get()));
   GtkWidget* question =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
                              "A file named \u201c%s\u201d already exists. "
@@ -131,7 +132,7 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     pending->complete(std::nullopt);
     return;
   }
-  OwnedText chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+  const GCharPtr chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
   if (!chosen) {
     // A location that is not a local file (a remote share the system has not mounted) cannot be used.
     pending->complete(std::nullopt);
@@ -150,7 +151,7 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     return;
   }
   path = withExtension;
-  if (entryExists(path)) confirmReplacement(pending, path);
+  if (fs::entryExists(path)) confirmReplacement(pending, path);
   else pending->complete(path);
 }
 
@@ -196,8 +197,26 @@ std::optional<std::string> NativeDialogs::choose(const commands::DialogRequest& 
   GMainContext* mainContext = g_main_context_default();
   if (g_main_context_is_owner(mainContext)) return std::nullopt;
   auto pending = std::make_shared<PendingDialog>(request);
+  {
+    const std::lock_guard lock(mutex_);
+    if (dismissed_) return std::nullopt;
+    std::erase_if(open_, [](const std::weak_ptr<PendingDialog>& dialog) { return dialog.expired(); });
+    open_.push_back(pending);
+  }
   g_main_context_invoke_full(mainContext, G_PRIORITY_DEFAULT, showOnMainLoop, holdFor(pending), releaseHold);
   return pending->wait();
+}
+
+void NativeDialogs::dismissAll() {
+  std::vector<std::weak_ptr<PendingDialog>> open;
+  {
+    const std::lock_guard lock(mutex_);
+    dismissed_ = true;
+    open.swap(open_);
+  }
+  for (const auto& dialog : open) {
+    if (const auto pending = dialog.lock()) pending->dismiss();
+  }
 }
 
 }  // namespace vellux::shell

@@ -4,13 +4,33 @@
 
 #include "commands/dialog_service.h"
 
+#include <memory>
+#include <mutex>
+#include <vector>
+
 namespace vellux::shell {
 
+class PendingDialog;
+
+// Shows each dialog from the main loop while the worker that asked waits for the answer.
 class NativeDialogs final : public commands::DialogService {
  public:
+  NativeDialogs() = default;
+  NativeDialogs(const NativeDialogs&) = delete;
+  NativeDialogs& operator=(const NativeDialogs&) = delete;
+
   // Blocks the calling worker until the user answers. Called on the main loop's own thread it would
   // wait for itself, so there it answers nullopt at once.
   std::optional<std::string> choose(const commands::DialogRequest& request) override;
+
+  // Main thread, once the main loop has ended: closes every open dialog as cancelled, so the workers
+  // waiting for them can finish, and answers every later request with nullopt at once.
+  void dismissAll();
+
+ private:
+  std::mutex mutex_;
+  bool dismissed_ = false;
+  std::vector<std::weak_ptr<PendingDialog>> open_;
 };
 
 }  // namespace vellux::shell

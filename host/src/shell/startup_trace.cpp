@@ -1,53 +1,59 @@
 #include "shell/startup_trace.h"
 
 #include "bridge/outcome.h"
+#include "shell/glib_handles.h"
 
 #include <cstdio>
-#include <string>
+#include <memory>
 
 namespace vellux::shell {
 namespace {
 
-gint64 processStart = 0;
-
-double elapsedMs() { return static_cast<double>(g_get_monotonic_time() - processStart) / 1000.0; }
-
-void pollForSelector(WebKitWebView* view);
-
-void onPollAnswer(GObject* source, GAsyncResult* result, gpointer) {
-  auto* view = WEBKIT_WEB_VIEW(source);
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, nullptr);
-  const bool found = value != nullptr && jsc_value_to_boolean(value);
-  if (value != nullptr) g_object_unref(value);
-  if (found) {
-    std::printf("vellux-trace ready %.1f\n", elapsedMs());
-    std::fflush(stdout);
-    return;
-  }
-  g_timeout_add(
-      5,
-      +[](gpointer v) -> gboolean {
-        pollForSelector(WEBKIT_WEB_VIEW(v));
-        return G_SOURCE_REMOVE;
-      },
-      view);
-}
-
-void pollForSelector(WebKitWebView* view) {
+std::string selectorToTrace() {
   const char* selector = g_getenv("VELLUX_TRACE_STARTUP");
-  const std::string script = "!!document.querySelector(" + bridge::json(selector).dump() + ")";
-  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, onPollAnswer, nullptr);
+  return selector != nullptr ? selector : "";
 }
 
 }  // namespace
 
-void markProcessStart() { processStart = g_get_monotonic_time(); }
+StartupTrace::StartupTrace() : start_(g_get_monotonic_time()), selector_(selectorToTrace()) {}
 
-void traceLoadFinished(WebKitWebView* view) {
-  if (g_getenv("VELLUX_TRACE_STARTUP") == nullptr) return;
+double StartupTrace::elapsedMs() const { return static_cast<double>(g_get_monotonic_time() - start_) / 1000.0; }
+
+void StartupTrace::loadFinished(WebKitWebView* view) {
+  if (selector_.empty()) return;
   std::printf("vellux-trace load-finished %.1f\n", elapsedMs());
   std::fflush(stdout);
-  pollForSelector(view);
+  poll(view);
+}
+
+void StartupTrace::poll(WebKitWebView* view) {
+  const std::string script = "!!document.querySelector(" + bridge::json(selector_).dump() + ")";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, onPollAnswer, this);
+}
+
+void StartupTrace::onPollAnswer(GObject* source, GAsyncResult* result, gpointer self) {
+  auto* trace = static_cast<StartupTrace*>(self);
+  auto* view = WEBKIT_WEB_VIEW(source);
+  const GObjectPtr<JSCValue> value(webkit_web_view_evaluate_javascript_finish(view, result, nullptr));
+  if (value && jsc_value_to_boolean(value.get())) {
+    std::printf("vellux-trace ready %.1f\n", trace->elapsedMs());
+    std::fflush(stdout);
+    return;
+  }
+  struct Retry {
+    StartupTrace* trace;
+    WebKitWebView* view;
+  };
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 5,
+      +[](gpointer data) -> gboolean {
+        const auto* retry = static_cast<const Retry*>(data);
+        retry->trace->poll(retry->view);
+        return G_SOURCE_REMOVE;
+      },
+      std::make_unique<Retry>(Retry{trace, view}).release(),
+      +[](gpointer data) { std::unique_ptr<Retry>(static_cast<Retry*>(data)); });
 }
 
 }  // namespace vellux::shell

@@ -5,9 +5,28 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace vellux::shell {
 
-void markProcessStart();
-void traceLoadFinished(WebKitWebView* view);
+// Made first thing in main, so its clock starts with the process.
+class StartupTrace {
+ public:
+  StartupTrace();
+  StartupTrace(const StartupTrace&) = delete;
+  StartupTrace& operator=(const StartupTrace&) = delete;
+
+  // Prints the load time and starts watching `view` for the selector; the view and this object must
+  // last until the selector has appeared.
+  void loadFinished(WebKitWebView* view);
+
+ private:
+  double elapsedMs() const;
+  void poll(WebKitWebView* view);
+  static void onPollAnswer(GObject* source, GAsyncResult* result, gpointer self);
+
+  gint64 start_;
+  std::string selector_;  // empty: nothing is traced
+};
 
 }  // namespace vellux::shell

@@ -30,7 +30,9 @@ class CancellingDialogs : public vellux::commands::DialogService {
 
 class InlineRunner : public vellux::bridge::TaskRunner {
  public:
-  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::Reply done) override { done(work()); }
+  void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::PendingReply reply) override {
+    std::move(reply).answer(work());
+  }
 };
 
 struct Harness {

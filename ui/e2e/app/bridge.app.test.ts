@@ -1,5 +1,29 @@
+import { execFileSync } from "node:child_process";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { invokeInApp, launchApp, type AppSession } from "./appHarness";
+import { INVOKE_SCRIPT, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
+
+/** The id of the shown window with this title, if there is one. */
+function shownWindow(title: string): string | undefined {
+  try {
+    return execFileSync("xdotool", ["search", "--onlyvisible", "--name", title], { encoding: "utf8" }).split("\n")[0];
+  } catch {
+    return undefined; // xdotool fails when nothing matches
+  }
+}
+
+/** Cancels the open dialog with this title as a user would, with Escape, until it is gone. */
+async function cancelDialog(title: string) {
+  await waitFor(`the dialog "${title}" to close`, async () => {
+    const id = shownWindow(title);
+    if (id === undefined) return true;
+    try {
+      execFileSync("xdotool", ["windowfocus", "--sync", id, "key", "Escape"]);
+    } catch {
+      // it closed meanwhile
+    }
+    return false;
+  });
+}
 
 describe("the host's page and bridge", () => {
   let app: AppSession;
@@ -74,16 +98,62 @@ describe("the host's page and bridge", () => {
           { detail: JSON.stringify({ id: 1, cmd: "get_launch_args", args: {} }) }));
         const hasHandler = !!(frame.contentWindow.webkit && frame.contentWindow.webkit.messageHandlers &&
           frame.contentWindow.webkit.messageHandlers.vellux);
-        setTimeout(() => done(answered || hasHandler ? "reached" : "isolated"), 500);
+        // The host answers in the order requests come: once the page's own request made after the
+        // frame's is answered, an answer to the frame would have come first.
+        const onAnswer = (event) => {
+          if (JSON.parse(event.detail).id !== 2) return;
+          document.removeEventListener("vellux-bridge-response", onAnswer);
+          done(answered || hasHandler ? "reached" : "isolated");
+        };
+        document.addEventListener("vellux-bridge-response", onAnswer);
+        document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+          { detail: JSON.stringify({ id: 2, cmd: "get_launch_args", args: {} }) }));
       };
       document.body.appendChild(frame);
     `);
     expect(result).toBe("isolated");
   });
 
+  it("answers only the page that asked when the page reloads while a request is in flight", async () => {
+    // An open dialog keeps its request in flight; it is sent without waiting for the answer.
+    await app.driver.executeScript(`
+      document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+        { detail: JSON.stringify({ id: 4242, cmd: "open_file_dialog", args: {} }) }));
+    `);
+    await waitFor("the open dialog", async () => shownWindow("Open Markdown File"));
+    await app.driver.navigate().refresh();
+    await app.driver.executeScript(`
+      window.__answers = [];
+      document.addEventListener("vellux-bridge-response", (event) => window.__answers.push(JSON.parse(event.detail)));
+    `);
+    await cancelDialog("Open Markdown File");
+
+    // The same way again from the new page: it gets its own answer, once, and never the old one's.
+    await app.driver.manage().setTimeouts({ script: 60000 });
+    const again = app.run<{ id: number; ok: boolean; value: unknown }>(INVOKE_SCRIPT, "open_file_dialog", {});
+    await waitFor("the second dialog", async () => shownWindow("Open Markdown File"));
+    await cancelDialog("Open Markdown File");
+    const answer = await again;
+    expect(answer).toMatchObject({ ok: true, value: null });
+    const answers = (await app.driver.executeScript("return window.__answers")) as { id: number }[];
+    expect(answers.filter((a) => a.id === 4242)).toEqual([]);
+    expect(answers.filter((a) => a.id === answer.id)).toHaveLength(1);
+    expect(await invokeInApp(app, "get_launch_args")).toMatchObject({ ok: true });
+  });
+
   it("stays on its own page when a script navigates elsewhere", async () => {
-    await app.driver.executeScript('window.location.href = "https://example.com/"');
-    await new Promise((r) => setTimeout(r, 500));
+    // The navigation is decided before the request made after it reaches the host; the answer comes
+    // back to the same page.
+    const where = await app.run<string>(`
+      const done = arguments[arguments.length - 1];
+      window.location.href = "https://example.com/";
+      setTimeout(() => {
+        document.addEventListener("vellux-bridge-response", () => done(window.location.href), { once: true });
+        document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+          { detail: JSON.stringify({ id: 3, cmd: "get_launch_args", args: {} }) }));
+      }, 0);
+    `);
+    expect(where).toMatch(/^app:\/\/localhost\//);
     expect(await app.driver.getCurrentUrl()).toMatch(/^app:\/\/localhost\//);
   });
 });

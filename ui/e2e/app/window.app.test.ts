@@ -1,5 +1,5 @@
 import { execFileSync, spawn, spawnSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -16,7 +16,7 @@ import {
 } from "./appHarness";
 
 // The page's window title ends like this whatever the document is.
-const APP_TITLE = "vellux v1.4.0";
+const APP_TITLE = `vellux v${__VELLUX_VERSION__}`;
 
 const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
 
@@ -25,9 +25,32 @@ async function focusApp(title: string) {
   xdotool("windowfocus", "--sync", id);
 }
 
+/** Whether a window with this title is shown. */
+function windowShown(title: string): boolean {
+  try {
+    return xdotool("search", "--onlyvisible", "--name", title).trim() !== "";
+  } catch {
+    return false; // xdotool fails when nothing matches
+  }
+}
+
+/** Whether the program started for this session (known by its own data folder) is still running. */
+function programRunning(session: AppSession): boolean {
+  for (const pid of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, "utf8").startsWith(binaryPath)) continue;
+      const environment = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      if (environment.includes(`XDG_DATA_HOME=${session.dataHome}`)) return true;
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return false;
+}
+
 describe("the program", () => {
   it("prints its version", () => {
-    expect(execFileSync(binaryPath, ["--version"], { encoding: "utf8" })).toBe("vellux 1.4.0\n");
+    expect(execFileSync(binaryPath, ["--version"], { encoding: "utf8" })).toBe(`vellux ${__VELLUX_VERSION__}\n`);
   });
 
   it("ends at once with a clear fatal error when there is no display", () => {
@@ -112,9 +135,7 @@ describe("the main window", () => {
       "the start screen",
       async () => (await app!.driver.findElements(By.css(".empty-state-actions"))).length > 0,
     );
-    // The page installs its own menu at start; ours replaces it once that has happened.
     await waitForPageTitle(app);
-    await new Promise((r) => setTimeout(r, 1500));
     await collectHostEvents(app);
     const menu = [
       {
@@ -128,7 +149,8 @@ describe("the main window", () => {
         ],
       },
     ];
-    expect(await invokeInApp(app, "menu|set_application_menu", { menu })).toMatchObject({ ok: true });
+    const menuEvents = async () =>
+      (await hostEvents(app!)).filter((e) => e.event === "menu").map((e) => e.payload as { id: string });
     // The page takes Ctrl+Alt+J itself; Ctrl+Shift+F12 it leaves alone.
     await app.driver.executeScript(`
       window.__pageKeys = [];
@@ -137,12 +159,26 @@ describe("the main window", () => {
       });
     `);
     await focusApp(APP_TITLE);
-    xdotool("key", "ctrl+shift+F12");
+    // The page installs its own menu as it starts and settles; ours is in place once its key reaches it.
+    await waitFor(
+      "our menu to answer its key",
+      async () => {
+        expect(await invokeInApp(app!, "menu|set_application_menu", { menu })).toMatchObject({ ok: true });
+        xdotool("key", "ctrl+shift+F12");
+        return waitFor("the menu activation", async () => (await menuEvents()).length > 0, 1000).then(
+          () => true,
+          () => false,
+        );
+      },
+      30000,
+    );
+    await app.driver.executeScript("window.__hostEvents.length = 0");
+    // Keys travel one after the other: once the second key's activation has come, the first one's
+    // would have come before it.
     xdotool("key", "ctrl+alt+j");
-    await waitFor("the menu activation", async () => (await hostEvents(app!)).some((e) => e.event === "menu"));
-    await new Promise((r) => setTimeout(r, 300));
-    const menuEvents = (await hostEvents(app)).filter((e) => e.event === "menu").map((e) => e.payload);
-    expect(menuEvents).toEqual([{ id: "left-alone" }]);
+    xdotool("key", "ctrl+shift+F12");
+    await waitFor("the menu activation", async () => (await menuEvents()).length > 0);
+    expect(await menuEvents()).toEqual([{ id: "left-alone" }]);
     expect(await app.driver.executeScript("return window.__pageKeys")).toEqual(["j"]);
   });
 
@@ -164,42 +200,80 @@ describe("the main window", () => {
     const folder = mkdtempSync(join(tmpdir(), "vellux-drop-"));
     const dropped = join(folder, "dropped notes.md");
     writeFileSync(dropped, "# dropped\n");
+    // A name in Latin-1 rather than UTF-8 ("café.md"): the page could only be given another name, so it
+    // is left out of the drop.
+    writeFileSync(Buffer.concat([Buffer.from(join(folder, "caf")), Buffer.from([0xe9]), Buffer.from(".md")]), "x");
     app = await launchApp();
     await collectHostEvents(app);
     await invokeInApp(app, "window|set_title", { title: "drop-check" });
-    const source = spawn(hostTool("vellux_drag_source"), ["1210", "820", dropped], {
-      stdio: ["ignore", "pipe", "ignore"],
-    });
+    // Arguments from here would be UTF-8; the shell passes the name's own bytes.
+    const source = spawn(
+      "bash",
+      [
+        "-c",
+        'exec "$0" 1210 820 "$1" "$(printf "%s/caf\\351.md" "$2")"',
+        hostTool("vellux_drag_source"),
+        dropped,
+        folder,
+      ],
+      { stdio: ["ignore", "pipe", "ignore"] },
+    );
     await new Promise<void>((resolve) => source.stdout!.once("data", () => resolve()));
-    await new Promise((r) => setTimeout(r, 300));
+    const dragKinds = async () =>
+      (await hostEvents(app!)).filter((e) => e.event === "drag-drop").map((e) => (e.payload as { type: string }).type);
     try {
-      xdotool("mousemove", "1230", "840", "mousedown", "1");
-      for (const [x, y] of [
+      await waitFor("the drag source", async () => windowShown("vellux drag source"));
+      xdotool("mousemove", "--sync", "1230", "840", "mousedown", "1");
+      // Like a hand: a step at a time towards the middle of the window, until the page has heard the
+      // drag come in and move over it.
+      const path = [
         [1200, 800],
         [1100, 700],
         [900, 500],
         [700, 400],
         [600, 400],
-      ]) {
-        xdotool("mousemove", String(x), String(y));
-        await new Promise((r) => setTimeout(r, 150));
-      }
+      ];
+      let step = 0;
+      const moveUntil = (what: string, kind: string) =>
+        waitFor(what, async () => {
+          const [x, y] = path[Math.min(step, path.length - 1)];
+          xdotool("mousemove", String(x + (step % 2)), String(y));
+          step += 1;
+          return (await dragKinds()).includes(kind);
+        });
+      await moveUntil("the drag to come in", "enter");
+      await moveUntil("the drag to move over the window", "over");
       xdotool("mouseup", "1");
       const drop = await waitFor("the drop", async () =>
         (await hostEvents(app!)).find(
           (e) => e.event === "drag-drop" && (e.payload as { type: string }).type === "drop",
         ),
       );
-      expect(drop.payload).toMatchObject({ type: "drop", paths: [dropped] });
-      const kinds = (await hostEvents(app))
-        .filter((e) => e.event === "drag-drop")
-        .map((e) => (e.payload as { type: string }).type);
-      expect(kinds[0]).toBe("enter");
-      expect(kinds).toContain("over");
-      await new Promise((r) => setTimeout(r, 300));
+      expect((drop.payload as { paths: string[] }).paths).toEqual([dropped]);
+      expect((await dragKinds())[0]).toBe("enter");
+      // A round trip through the host after the drop, then the page is still the app's.
+      expect(await invokeInApp(app, "window|query")).toMatchObject({ ok: true });
       expect(await app.driver.getCurrentUrl()).toBe("app://localhost/index.html");
     } finally {
       source.kill();
     }
+  });
+
+  it("ends when the page destroys the window while a dialog is still open", async () => {
+    app = await launchApp();
+    await waitForPageTitle(app);
+    // Sent without waiting for its answer, which only comes when the dialog closes.
+    await app.driver.executeScript(`
+      document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+        { detail: JSON.stringify({ id: 1, cmd: "open_file_dialog", args: {} }) }));
+    `);
+    await waitFor("the open dialog", async () => windowShown("Open Markdown File"));
+    expect(programRunning(app)).toBe(true);
+    // The window goes right after the answer, maybe before the driver has it: the page does not wait.
+    await app.driver.executeScript(`
+      document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+        { detail: JSON.stringify({ id: 2, cmd: "window|destroy", args: {} }) }));
+    `);
+    await waitFor("the program to end", async () => !programRunning(app!));
   });
 });

@@ -1,16 +1,16 @@
 // The window title: the document's name, a "*" while it is Modified, and the application's title.
 import { baseName } from "../paths/documentPaths";
 
-export const APPLICATION_TITLE = "vellux v1.4.0";
-
 export interface TitleInputs {
   hasActiveDocument: boolean;
   currentFilePath: string | null;
   isDirty: boolean;
 }
 
-export function windowTitle(inputs: TitleInputs): string {
-  if (!inputs.hasActiveDocument) return APPLICATION_TITLE;
+/** The title for the inputs, ending in the application's name and `version` (by default this build's). */
+export function windowTitle(inputs: TitleInputs, version: string = __VELLUX_VERSION__): string {
+  const applicationTitle = `vellux v${version}`;
+  if (!inputs.hasActiveDocument) return applicationTitle;
   const name = inputs.currentFilePath === null ? "Untitled" : baseName(inputs.currentFilePath);
-  return `${inputs.isDirty ? "*" : ""}${name} - ${APPLICATION_TITLE}`;
+  return `${inputs.isDirty ? "*" : ""}${name} - ${applicationTitle}`;
 }

@@ -66,13 +66,13 @@ Result<std::string> keyNameFor(std::string_view key) {
   }};
   const std::string lowered = lower(key);
   for (const auto& [name, gdk] : named) {
-    if (lowered == name) return std::string(gdk);
+    if (lowered == name) return success(std::string(gdk));
   }
-  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) return lower(key);
+  if (key.size() == 1 && std::isalnum(static_cast<unsigned char>(key[0]))) return success(lower(key));
   if (lowered.size() >= 2 && lowered[0] == 'f' &&
       std::all_of(lowered.begin() + 1, lowered.end(), [](unsigned char c) { return std::isdigit(c); })) {
     const int number = std::stoi(lowered.substr(1));
-    if (number >= 1 && number <= 24) return "F" + std::to_string(number);
+    if (number >= 1 && number <= 24) return success("F" + std::to_string(number));
   }
   return failure("Unknown key \"" + std::string(key) + "\" in an accelerator.");
 }
@@ -102,7 +102,7 @@ Result<Accelerator> parseAccelerator(std::string_view text) {
   auto key = keyNameFor(parts.back());
   if (!key) return Error{key.error()};
   result.keyName = std::move(key).value();
-  return result;
+  return success(std::move(result));
 }
 
 std::string keyNameForDomKey(std::string_view code, std::string_view key) {

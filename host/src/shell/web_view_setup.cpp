@@ -1,0 +1,77 @@
+#include "shell/web_view_setup.h"
+
+#include "app/app_config.h"
+#include "shell/asset_scheme.h"
+#include "shell/pure/own_origin.h"
+
+#include <string>
+#include <string_view>
+
+namespace vellux::shell {
+namespace {
+
+std::string dataFolder(const char* base) { return std::string(base) + "/" + app::kIdentifier; }
+
+bool startsWith(const char* text, std::string_view prefix) {
+  return text != nullptr && std::string_view(text).starts_with(prefix);
+}
+
+// Pages the view may show: the app's own, and the empty documents frames start with.
+bool mayShow(const char* uri) {
+  return (uri != nullptr && isOwnPageUri(uri)) || startsWith(uri, "about:blank") || startsWith(uri, "about:srcdoc");
+}
+
+// Links that belong to the user's browser or mail program.
+bool isExternalLink(const char* uri) {
+  return startsWith(uri, "http://") || startsWith(uri, "https://") || startsWith(uri, "mailto:");
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && mayShow(uri)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // Nothing else is shown inside the app: a clicked web or mail link goes to the system's handler.
+  const bool byUser = webkit_navigation_action_is_user_gesture(action) ||
+                      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (byUser && isExternalLink(uri)) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace
+
+GObjectPtr<WebKitWebContext> createWebContext() {
+  const std::string data = dataFolder(g_get_user_data_dir());
+  const std::string cache = dataFolder(g_get_user_cache_dir());
+  const GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
+  registerAssetScheme(context.get());
+  return context;
+}
+
+GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation) {
+  const GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  // A new widget's reference is floating; the view is owned here until the window lets it go.
+  GObjectPtr<WebKitWebView> view(WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content.get(),
+                   "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr))));
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view.get());
+  // A text editor gains nothing from GPU compositing, and software rendering saves much memory.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, g_getenv("VELLUX_DEVTOOLS") != nullptr);
+  return view;
+}
+
+void keepNavigationInApp(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+}
+
+}  // namespace vellux::shell

@@ -1,0 +1,22 @@
+#pragma once
+// The web view's set-up: its context (the app's data folders and the app:// scheme), its settings, and
+// the navigation policy that keeps it on the app's own pages.
+
+#include "shell/glib_handles.h"
+
+#include <webkit2/webkit2.h>
+
+namespace vellux::shell {
+
+// A web context whose local storage and caches live in the app's own data folders, serving app://.
+GObjectPtr<WebKitWebContext> createWebContext();
+
+// The view for the app's page, with its own user content manager and the settings a text editor wants.
+// Marked as driven by WebDriver when `automation` is set.
+GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation);
+
+// Refuses every navigation away from the app's own pages; a web or mail link the user clicked goes to
+// the system's handler instead.
+void keepNavigationInApp(WebKitWebView* view);
+
+}  // namespace vellux::shell
