@@ -66,10 +66,10 @@ describe("the tab strip", () => {
     await page.keyboard.press("End");
     await page.keyboard.type("!");
     await expect.poll(() => strip(hosted)).toEqual(["a.md", "b.md", "c.md*!"]);
-    await expect.poll(() => host.titles.at(-1)).toBe("*c.md - vellux v1.4.0");
+    await expect.poll(() => host.titles.at(-1)).toBe(`*c.md - vellux v${__VELLUX_VERSION__}`);
     expect(await page.locator(".document-tab-dirty").getAttribute("aria-label")).toBe("Unsaved changes");
     await page.getByRole("tab", { name: "a.md" }).click();
-    await expect.poll(() => host.titles.at(-1)).toBe("a.md - vellux v1.4.0");
+    await expect.poll(() => host.titles.at(-1)).toBe(`a.md - vellux v${__VELLUX_VERSION__}`);
     await page.getByRole("tab", { name: /c\.md/ }).click();
     await expect.poll(() => page.locator(editorSelector).textContent()).toBe("charlie!");
     await page.keyboard.press("Control+z");
@@ -99,7 +99,7 @@ describe("the tab strip", () => {
     await page.keyboard.press("Control+w");
     await page.locator(".empty-state-panel").waitFor();
     expect(await page.locator(".document-tabs").count()).toBe(0);
-    await expect.poll(() => host.titles.at(-1)).toBe("vellux v1.4.0");
+    await expect.poll(() => host.titles.at(-1)).toBe(`vellux v${__VELLUX_VERSION__}`);
   });
 });
 

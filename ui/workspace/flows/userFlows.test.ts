@@ -5,7 +5,7 @@ import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
-import { APPLICATION_TITLE, windowTitle } from "../menu/windowTitle";
+import { windowTitle } from "../menu/windowTitle";
 import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
@@ -58,8 +58,8 @@ describe("Open", () => {
     await openFile(ws, path);
     expect(ws.strip()).toEqual(["notes\\draft.md!"]);
     expect(ws.store.getState().activeDocument.name).toBe("notes\\draft.md");
-    expect(windowTitle({ hasActiveDocument: true, currentFilePath: path, isDirty: false })).toBe(
-      `notes\\draft.md - ${APPLICATION_TITLE}`,
+    expect(windowTitle({ hasActiveDocument: true, currentFilePath: path, isDirty: false }, "2.0.1")).toBe(
+      "notes\\draft.md - vellux v2.0.1",
     );
   });
 
