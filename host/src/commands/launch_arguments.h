@@ -15,6 +15,7 @@ struct LaunchArguments {
   std::vector<std::string> refusals;
 };
 
+// Splits `arguments`, the ones after the program path, into those kept and those refused.
 LaunchArguments checkLaunchArguments(const std::vector<std::string>& arguments);
 
 }  // namespace vellux::commands

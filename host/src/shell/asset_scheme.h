@@ -5,6 +5,7 @@
 
 namespace vellux::shell {
 
+// Registers the app:// scheme in `context`, as secure and CORS-enabled, serving the built-in assets.
 void registerAssetScheme(WebKitWebContext* context);
 
 }  // namespace vellux::shell

@@ -12,12 +12,14 @@
 
 namespace vellux::shell {
 
+// What the menu's items do; each is called on the main thread.
 struct MenuActions {
   std::function<void(const std::string& id)> activated;  // a plain or check item was chosen
   std::function<void()> quit;                            // the predefined quit item
   std::function<void(const char* editingCommand)> edit;  // cut, copy, paste, select all
 };
 
+// The bar above the web view, with its accelerators in the window.
 class MenuBar {
  public:
   MenuBar(GtkWindow* window, GtkBox* box, MenuActions actions);
