@@ -5,8 +5,9 @@ import { collectedMarkdown } from "./markdownCorpus";
 
 const { markdownToEditor } = createTestConversions();
 
-// Saving the canonical Markdown and opening it again must give the same canonical Markdown, over
-// generated text made of Markdown's syntax characters and over real-world Markdown files.
+// Saving the canonical Markdown and opening it again must give the same canonical Markdown and show
+// the same editor content, over generated text made of Markdown's syntax characters and over
+// real-world Markdown files.
 
 const TOKENS = [
   "# ",
@@ -101,48 +102,36 @@ const TOKENS = [
 
 const markdownText = fc.array(fc.constantFrom(...TOKENS), { maxLength: 40 }).map((parts) => parts.join(""));
 
-async function canonical(markdown: string): Promise<string> {
-  return (await markdownToEditor(markdown)).canonicalMarkdown;
-}
-
-async function expectStable(markdown: string): Promise<void> {
+async function expectStable(markdown: string, label = JSON.stringify(markdown)): Promise<void> {
   const opened = await markdownToEditor(markdown);
   const reopened = await markdownToEditor(opened.canonicalMarkdown);
-  expect(reopened.canonicalMarkdown, `input ${JSON.stringify(markdown)}`).toBe(opened.canonicalMarkdown);
-  // Empty paragraphs, line breaks at a block's edge, spaces before a line break or opening a
-  // paragraph and white space around an image's description are not saved, and the line clean-up may change text inside code
-  // that sits in a list or quote, and "[X]" in prose; everything else opens again as the same editor
-  // content.
-  if (!/\[X\]|```|~~~| {4}|\t/.test(markdown)) {
-    const withoutEmpty = (html: string) =>
-      html
-        .replace(/ +<br>/g, "<br>")
-        .replace(/<p> +/g, "<p>")
-        .replace(/(<(?:p|h[1-6])>)(?:<br>)+|(?:<br>)+(<\/(?:p|h[1-6])>)/g, "$1$2")
-        .replaceAll("<p></p>", "")
-        .replace(/ alt="([^"]*)"/g, (_, alt: string) => ` alt="${alt.replace(/\s+/g, " ").trim()}"`);
-    expect(withoutEmpty(reopened.editorContent), `input ${JSON.stringify(markdown)}`).toBe(
-      withoutEmpty(opened.editorContent),
-    );
-  }
+  expect(reopened.canonicalMarkdown, label).toBe(opened.canonicalMarkdown);
+  expect(reopened.editorContent, label).toBe(opened.editorContent);
 }
 
 describe("canonical form", () => {
-  it.each(["&# \\\n</b>", "![# ]()", "- # \n  #> "])("is stable for the found case %j", async (markdown) => {
+  it.each([
+    "&# \\\n</b>",
+    "![# ]()",
+    "- # \n  #> ",
+    ">**\\\n<https://x.y>",
+    "é\\\n*💡\\\n**[l](docs/a.md)<!-- c -->\r\n42***",
+    "[![</b>+     \\[l](docs/a.md)",
+    "```💡| x |\n|-|\n| - ```\n\n```js=\r## ## ",
+  ])("is stable for the found case %j", async (markdown) => {
     await expectStable(markdown);
   });
 
   it("is stable over generated Markdown", async () => {
-    await fc.assert(fc.asyncProperty(markdownText, expectStable), { numRuns: 1000 });
+    await fc.assert(
+      fc.asyncProperty(markdownText, (markdown) => expectStable(markdown)),
+      { numRuns: 1000 },
+    );
   }, 120_000);
 
   it("is stable over collected Markdown files", async () => {
     const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000, limit: 80 });
     expect(files.length).toBeGreaterThan(20);
-    for (const { name, text } of files) {
-      const first = await canonical(text);
-      const second = await canonical(first);
-      expect(second, name).toBe(first);
-    }
+    for (const { name, text } of files) await expectStable(text, name);
   }, 300_000);
 });

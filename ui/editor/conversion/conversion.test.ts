@@ -43,10 +43,10 @@ const CASES: { name: string; md: string; html?: string; canonical: string }[] = 
   },
   { name: "a bullet list after a bullet list uses *", md: "* a\n+ b", canonical: "- a\n\n* b\n" },
   {
-    name: "ordered list from 0 is written from 1",
-    md: "0. a\n1. b",
-    html: "<ol><li><p>a</p></li><li><p>b</p></li></ol>",
-    canonical: "1. a\n\n2. b\n",
+    name: "ordered list from 0 keeps its start",
+    md: "0. a\n1. b\n\n- x\n\n0) y\n1) z",
+    html: '<ol start="0"><li><p>a</p></li><li><p>b</p></li></ol><ul><li><p>x</p></li></ul><ol start="0"><li><p>y</p></li><li><p>z</p></li></ol>',
+    canonical: "0. a\n\n1. b\n\n- x\n\n0. y\n\n1. z\n",
   },
   {
     name: "ordered list keeps its start; a following one uses )",
@@ -171,16 +171,59 @@ const CASES: { name: string; md: string; html?: string; canonical: string }[] = 
   { name: "leading spaces in a paragraph are not kept", md: "&#x20; a", html: "<p>a</p>", canonical: "a\n" },
   { name: "empty lines shrink, trailing ones vanish", md: "a\n\n\n\nb\n\n\n", canonical: "a\n\nb\n" },
   { name: "CRLF and lone CR", md: "a\r\n\r\nb\rc", canonical: "a\n\nb c\n" },
-  { name: "[X] in prose becomes [x]", md: "[X] prose", canonical: "\\[x] prose\n" },
+  { name: "[X] in prose stays as written", md: "[X] prose", html: "<p>[X] prose</p>", canonical: "\\[X] prose\n" },
   {
-    name: "code in a list item is cleaned line by line",
-    md: "- a\n\n  ```\n  [X]  \n\n\n  y\n  ```",
-    canonical: "- a\n\n  ```plaintext\n  [x]\n\n  y\n  ```\n",
+    name: "code at column 1 stays byte for byte, empty lines at its end too",
+    md: "```\n[X]  \n\n\n\ny\t\n\n\n```",
+    html: '<pre><code class="language-plaintext">[X]  \n\n\n\ny\t\n\n\n</code></pre>',
+    canonical: "```plaintext\n[X]  \n\n\n\ny\t\n\n\n```\n",
   },
   {
-    name: "code at column 1 stays byte for byte",
-    md: "```\n[X]  \n\n\n\ny\n```",
-    canonical: "```plaintext\n[X]  \n\n\n\ny\n```\n",
+    name: "code in a list item stays byte for byte",
+    md: "- a\n\n  ```\n  [X]  \n\n\n     \n  y\n\n  ```\n- b",
+    html: '<ul><li><p>a</p><pre><code class="language-plaintext">[X]  \n\n\n   \ny\n\n</code></pre></li><li><p>b</p></li></ul>',
+    canonical: "- a\n\n  ```plaintext\n  [X]  \n\n\n     \n  y\n\n  ```\n\n- b\n",
+  },
+  {
+    name: "code in a quote stays byte for byte",
+    md: "> ```js\n> x  \n>\n>\n> [X]\n>\n> ```",
+    html: '<blockquote><pre><code class="language-js">x  \n\n\n[X]\n\n</code></pre></blockquote>',
+    canonical: "> ```js\n> x  \n>\n>\n> [X]\n>\n> ```\n",
+  },
+  {
+    name: "code nested in lists and quotes stays byte for byte",
+    md: "- a\n\n  > 1. b\n  >\n  >    ````\n  >    ```  \n  >\n  >\n  >    [X]\n  >    ````",
+    canonical: "- a\n\n  > 1. b\n  >\n  >    ````plaintext\n  >    ```  \n  >\n  >\n  >    [X]\n  >    ````\n",
+  },
+  {
+    name: "a paragraph of raw HTML alone leaves nothing",
+    md: '# T\n\n<a href="x"><img src="y"></a>\n\n&#x20;\n\n- a\n\n  <b></b>\n\n> <!-- c -->\n>\n> q\n\nb',
+    html: "<h1>T</h1><ul><li><p>a</p></li></ul><blockquote><p>q</p></blockquote><p>b</p>",
+    canonical: "# T\n\n- a\n\n> q\n\nb\n",
+  },
+  {
+    name: "line breaks and spaces left by raw HTML go",
+    md: "x <b></b>\\\ny\\\n<b></b>\n\n<i></i>\\\nz",
+    html: "<p>x<br>y</p><p>z</p>",
+    canonical: "x\\\ny\n\nz\n",
+  },
+  {
+    name: "a line break at the edge of emphasis is saved outside it",
+    md: "a *\\\nb* c",
+    html: "<p>a<br><em>b</em> c</p>",
+    canonical: "a\\\n*b* c\n",
+  },
+  {
+    name: "text of a tight item ends with its last word before a block",
+    md: "- a\n  e.g.\n  ```js\n  x\n  ```\n- b <b></b>\n  - c",
+    html: '<ul><li><p>a e.g.</p><pre><code class="language-js">x\n</code></pre></li><li><p>b</p><ul><li><p>c</p></li></ul></li></ul>',
+    canonical: "- a e.g.\n\n  ```js\n  x\n  ```\n\n- b\n\n  - c\n",
+  },
+  {
+    name: "an image keeps the white space of its description and title",
+    md: '![ a   b ](i.png "t   u")',
+    html: '<p><img src="i.png" alt=" a   b " title="t   u"></p>',
+    canonical: '![ a   b ](i.png "t   u")\n',
   },
   { name: "byte-order mark is dropped", md: "\ufeff# T", canonical: "# T\n" },
   { name: "NUL becomes the replacement character", md: "a\u0000b", canonical: "a\ufffdb\n" },
@@ -193,6 +236,8 @@ describe("markdownToEditor", () => {
     expect(result.canonicalMarkdown).toBe(canonical);
     // Opening never makes a file Modified: the update handler would derive exactly the same text.
     expect(await editorToMarkdown(result.editorContent)).toBe(canonical);
+    // What is shown does not change on saving: the saved text opens as the same content.
+    expect((await markdownToEditor(canonical)).editorContent).toBe(result.editorContent);
   });
 });
 
@@ -202,8 +247,13 @@ const EDITOR_CASES: { name: string; html: string; canonical: string }[] = [
   { name: "two spaces between words save as one; edges are not saved", html: "<p>  a  b  </p>", canonical: "a b\n" },
   { name: "snake_case is escaped", html: "<p>snake_case</p>", canonical: "snake\\_case\n" },
   {
-    name: "trailing line feeds of code are dropped",
+    name: "only the line feed the editor adds to code is dropped",
     html: '<pre><code class="language-js">x\n\n\n</code></pre>',
+    canonical: "```js\nx\n\n\n```\n",
+  },
+  {
+    name: "code without a final line feed",
+    html: '<pre><code class="language-js">x</code></pre>',
     canonical: "```js\nx\n```\n",
   },
   {
@@ -223,7 +273,8 @@ const EDITOR_CASES: { name: string; html: string; canonical: string }[] = [
     html: `<p><a ${A} href="my file.md">a</a></p>`,
     canonical: "[a](<my file.md>)\n",
   },
-  { name: "pasted ordered list from 0", html: '<ol start="0"><li><p>a</p></li></ol>', canonical: "1. a\n" },
+  { name: "pasted ordered list from 0", html: '<ol start="0"><li><p>a</p></li></ol>', canonical: "0. a\n" },
+  { name: "pasted ordered list from below 0", html: '<ol start="-2"><li><p>a</p></li></ol>', canonical: "1. a\n" },
   {
     name: "invalid e-mail autolink is written as a link",
     html: `<p><a ${A} href="mailto:a@b_c">a@b_c</a></p>`,

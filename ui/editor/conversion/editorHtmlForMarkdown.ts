@@ -121,8 +121,8 @@ export function prepareEditorHtml(tree: Root): void {
     for (const child of parent.children) {
       if (child.type !== "element") continue;
       if (child.tagName === "li" && child.properties.dataType === "taskItem") addCheckbox(child);
-      // Markdown lists here number from 1 at the least.
-      if (child.tagName === "ol" && typeof child.properties.start === "number" && child.properties.start < 1) {
+      // Markdown numbers lists from 0 at the least; a pasted list from below 0 is written from 1.
+      if (child.tagName === "ol" && typeof child.properties.start === "number" && child.properties.start < 0) {
         delete child.properties.start;
       }
       if ((child.tagName === "td" || child.tagName === "th") && needsFlattening(child)) {

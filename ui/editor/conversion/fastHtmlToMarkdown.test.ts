@@ -12,7 +12,7 @@ import { collectedMarkdown } from "./markdownCorpus";
 import { conversionUnits, createBlockMirror } from "./blockMarkdown";
 import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
 import { emptyTaskItems } from "./emptyTaskItems";
-import { finishCanonicalMarkdown, htmlToMarkdown, markdownWriting } from "./htmlToMarkdown";
+import { finishCanonicalMarkdown, htmlToMarkdown, markdownReading, markdownWriting } from "./htmlToMarkdown";
 import { createTestConversions } from "../../testing/editorDocument";
 
 const { blockHtml, parseEditorHtml } = createEditorCodec();
@@ -25,7 +25,7 @@ const { markdownToEditor } = createTestConversions();
 const reference = unified()
   .use(rehypeParse, { fragment: true })
   .use(editorHtmlForMarkdown)
-  .use(rehypeRemark)
+  .use(rehypeRemark, markdownReading)
   .use(autolinkGuard)
   .use(emptyTaskItems)
   .use(remarkGfm)

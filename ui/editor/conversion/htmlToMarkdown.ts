@@ -1,11 +1,12 @@
 import type { Root as HastRoot } from "hast";
 import type { Root as MdastRoot } from "mdast";
 import rehypeParse from "rehype-parse";
-import rehypeRemark from "rehype-remark";
+import rehypeRemark, { type Options as RehypeRemarkOptions } from "rehype-remark";
 import remarkGfm from "remark-gfm";
 import remarkStringify, { type Options as RemarkStringifyOptions } from "remark-stringify";
 import { unified } from "unified";
 import { autolinkGuard } from "./autolinkGuard";
+import { markdownNodeHandlers } from "./markdownNodesFromHtml";
 import { emptyTaskItems } from "./emptyTaskItems";
 import { prepareEditorHtml } from "./editorHtmlForMarkdown";
 import { normalizeMarkdown } from "./normalizeMarkdown";
@@ -25,16 +26,20 @@ export const markdownWriting: RemarkStringifyOptions = {
   },
 };
 
-// The pipeline is rehype-parse (as a fragment), editorHtmlForMarkdown, rehype-remark, autolinkGuard,
-// emptyTaskItems, remark-gfm and remark-stringify. Its steps are called one after the other rather
-// than through `processSync`, whose bookkeeping costs about a quarter of the time on the small texts
-// of single blocks; the processor only provides the parser and the serialiser with their settings.
+/** How editor HTML is read into a Markdown tree: rehype-remark's settings. */
+export const markdownReading: RehypeRemarkOptions = { handlers: markdownNodeHandlers };
+
+// The pipeline is rehype-parse (as a fragment), editorHtmlForMarkdown, rehype-remark (with the
+// handlers of markdownNodesFromHtml), autolinkGuard, emptyTaskItems, remark-gfm and remark-stringify.
+// Its steps are called one after the other rather than through `processSync`, whose bookkeeping
+// costs about a quarter of the time on the small texts of single blocks; the processor only
+// provides the parser and the serialiser with their settings.
 const processor = unified()
   .use(rehypeParse, { fragment: true })
   .use(remarkGfm)
   .use(remarkStringify, markdownWriting)
   .freeze();
-const toMarkdownTree = rehypeRemark() as unknown as (tree: HastRoot) => MdastRoot;
+const toMarkdownTree = rehypeRemark(markdownReading) as unknown as (tree: HastRoot) => MdastRoot;
 const guardAutolinks = autolinkGuard();
 const keepEmptyTaskItems = emptyTaskItems();
 

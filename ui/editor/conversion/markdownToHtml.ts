@@ -5,11 +5,17 @@ import remarkParse from "remark-parse";
 import remarkRehype from "remark-rehype";
 import { unified } from "unified";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
+import { paragraphsForEditor } from "./paragraphsForEditor";
 import { taskListsForEditor } from "./taskListsForEditor";
 
 const markdownReader = unified().use(remarkParse).use(remarkGfm).freeze();
 
-const htmlWriter = unified().use(remarkRehype).use(taskListsForEditor).use(rehypeStringify).freeze();
+const htmlWriter = unified()
+  .use(remarkRehype)
+  .use(taskListsForEditor)
+  .use(paragraphsForEditor)
+  .use(rehypeStringify)
+  .freeze();
 
 function readWithRemark(markdown: string): Root {
   return markdownReader.parse(markdown);

@@ -86,18 +86,11 @@ function rewriteList(list: Element): Element[] {
   return runs;
 }
 
-/** Lists number from 1 at the least; a list written to start at 0 reads as starting at 1. */
-function clampStart(list: Element): void {
-  const start = list.properties.start;
-  if (typeof start === "number" && start < 1) delete list.properties.start;
-}
-
 function rewriteChildren(parent: Parent): void {
   const next: (RootContent | ElementContent)[] = [];
   let changed = false;
   for (const child of parent.children) {
     if (isElement(child, "ul") || isElement(child, "ol")) {
-      if (child.tagName === "ol") clampStart(child);
       const replacement = rewriteList(child);
       if (replacement.length !== 1 || replacement[0] !== child) changed = true;
       next.push(...replacement);

@@ -6,6 +6,7 @@ import {
   type Schema,
 } from "@tiptap/pm/model";
 import { createEditorExtensions } from "./editorExtensions";
+import { lineBreaksAsSaved } from "./lineBreaks";
 
 // Reading and writing editor HTML with the editor's own schema. The parse keeps every text node as
 // the page gave it (whitespace collapses by the schema's rules only), and the HTML of a document is
@@ -20,7 +21,7 @@ export function createEditorSchema(): Schema {
 /** Editor HTML read into documents and blocks of one schema, and written back. */
 export interface EditorCodec {
   readonly schema: Schema;
-  /** Parses editor HTML (or any HTML) into a document of the schema. */
+  /** Parses editor HTML (or any HTML) into a document of the schema, with its line breaks as Markdown keeps them. */
   parseEditorHtml(html: string): ProseMirrorNode;
   /**
    * Parses a piece of a document's HTML into its top-level blocks. A document read in pieces of whole
@@ -50,7 +51,8 @@ export function createEditorCodec(schema: Schema = createEditorSchema()): Editor
 
   const parseEditorHtml = (html: string): ProseMirrorNode => {
     const body = new window.DOMParser().parseFromString(`<body>${html}</body>`, "text/html").body;
-    return parser.parse(body);
+    const doc = parser.parse(body);
+    return /<br/i.test(html) ? lineBreaksAsSaved(doc) : doc;
   };
 
   const blockHtml = (block: ProseMirrorNode): string => {

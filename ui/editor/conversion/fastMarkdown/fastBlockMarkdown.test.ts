@@ -152,6 +152,7 @@ describe("the direct Markdown writing of plain units", () => {
       '<ul data-type="taskList"><li data-checked="true" data-type="taskItem"><p>t</p></li><li data-checked="false" data-type="taskItem"><p>u</p></li></ul>',
       "<ol><li><p>x</p></li><li><p>y</p></li></ol>",
       '<ol start="3"><li><p>z</p></li></ol>',
+      '<ol start="0"><li><p>w</p></li></ol>',
     ];
     const runs = LISTS.flatMap((a) => LISTS.flatMap((b) => [a + b, ...LISTS.map((c) => a + b + c)]));
     for (const run of runs) expect(fastBlockMarkdown(run), run).toBe(htmlToRawMarkdown(run));

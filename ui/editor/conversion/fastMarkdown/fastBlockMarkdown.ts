@@ -1,3 +1,5 @@
+import { codeTextForMarkdown } from "../markdownNodesFromHtml";
+
 // The Markdown of one unit of editor HTML (a top-level block, or a run of adjacent lists), written
 // directly for the plain forms that make up most documents: paragraphs and headings of ordinary text
 // with emphasis, strong text, code and simple links; single-paragraph quotes; simple lists and task
@@ -139,7 +141,10 @@ function singleParagraph(node: HtmlElement): string {
  */
 function list(node: HtmlElement, otherMarker = false): string {
   const isTaskList = node.attrs["data-type"] === "taskList";
-  if (node.tag === "ol" && (isTaskList || (node.attrs.start !== undefined && !/^[1-9]\d{0,5}$/.test(node.attrs.start))))
+  if (
+    node.tag === "ol" &&
+    (isTaskList || (node.attrs.start !== undefined && !/^(?:0|[1-9]\d{0,5})$/.test(node.attrs.start)))
+  )
     notPlain();
   const start = node.tag === "ol" && node.attrs.start !== undefined ? Number(node.attrs.start) : 1;
   const bullet = otherMarker ? "*" : "-";
@@ -164,7 +169,7 @@ function codeBlock(node: HtmlElement): string {
   if (typeof value !== "string" || /`|~~~/.test(value) || value.trim() === "") notPlain();
   const language =
     code.attrs.class === undefined ? "" : (/^language-([A-Za-z0-9+#.-]+)$/.exec(code.attrs.class)?.[1] ?? notPlain());
-  return "```" + language + "\n" + value.replace(/\n+$/, "") + "\n```\n";
+  return "```" + language + "\n" + codeTextForMarkdown(value) + "\n```\n";
 }
 
 function table(node: HtmlElement): string {

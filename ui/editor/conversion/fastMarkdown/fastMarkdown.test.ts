@@ -43,6 +43,9 @@ const TRAPS = [
   "| a | b | c |\n| :-: | --- | - |\n| 1 |\n| 1 | 2 | 3 | 4 |\n",
   "para\n| a |\n| - |\n| b |\n",
   "| a |\n| - |\nnot a row\n- list\n",
+  // Fence lines markdown-it takes for a table's rows, the fence running on past the table.
+  "```a|\n|-|\n| b\n\n```c\nd\n```\n\ne\n",
+  "| a |\n| - |\n```\n\nb |\n```\n",
   // Tabs, BOM, carriage returns, NUL, definitions, footnotes, HTML.
   "-\ta\n\n\t- b\n\n\tcode\n",
   "\ufeff# Title\n\ntext\n",

@@ -19,6 +19,7 @@ import {
 export type RemarkParse = (markdown: string) => Root;
 
 const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
+const FENCE_LINE = /^[\s>]*(?:`{3}|~{3})/;
 
 function segmentsOf(tokens: readonly MarkdownItToken[], lines: readonly string[]): Segment[] {
   const segments: Segment[] = [];
@@ -62,8 +63,14 @@ export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse):
   };
 
   // A fence left open makes the readers disagree about the empty lines that follow: remark reads the
-  // text from there on.
-  const openFence = tokens.findIndex((token) => token.type === "fence" && !isClosedFence(token, lines));
+  // text from there on. So does a fence line that markdown-it takes for a row of a table (it looks
+  // for tables first): remark starts a fence there, which may run on past the table.
+  const openFence = tokens.findIndex(
+    (token) =>
+      (token.type === "fence" && !isClosedFence(token, lines)) ||
+      (token.type === "table_open" &&
+        lines.slice(token.map?.[0], token.map?.[1]).some((line) => FENCE_LINE.test(line))),
+  );
   const segments = segmentsOf(tokens, lines);
   const converted = segments.map((segment) => {
     if (openFence >= 0 && segment.end > openFence) return null;
