@@ -41,7 +41,7 @@ export default tseslint.config(
   {
     // State lives in objects made at start-up and passed down, never in module variables.
     files: ["**/*.{ts,tsx}"],
-    ignores: ["**/*.test.{ts,tsx}", "e2e/**", "testSetup.ts", "testing/**"],
+    ignores: ["**/*.test.{ts,tsx}", "e2e/**", "testSetup.ts"],
     rules: {
       "no-restricted-syntax": [
         "error",

@@ -22,11 +22,9 @@ import type { ScrollOffsets } from "../workspace/tabs/tabDependencies";
 import { createTabLayer } from "../workspace/tabs/tabLayer";
 import { documentTabPort, editorTabPort } from "../workspace/tabs/tabPorts";
 
-let layoutStubbed = false;
+// jsdom has no layout; the editor asks for rectangles when it scrolls the caret into view. Setting the
+// same stubs again for each workspace is harmless, so no flag remembers that it was done.
 function stubLayout() {
-  if (layoutStubbed) return;
-  layoutStubbed = true;
-  // jsdom has no layout; the editor asks for rectangles when it scrolls the caret into view.
   Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
   Range.prototype.getBoundingClientRect = () => new DOMRect(0, 0, 0, 0);
   Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
