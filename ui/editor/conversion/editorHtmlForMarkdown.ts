@@ -1,4 +1,5 @@
-import type { Element, ElementContent, Root, RootContent, Text } from "hast";
+import type { Element, ElementContent, Root, Text } from "hast";
+import { HEADING_TAGS, isElement } from "./htmlElements";
 
 // Brings editor HTML into the shape the Markdown serialiser understands:
 // - a task item gets a leading checkbox, which makes it a "[x] " / "[ ] " list item;
@@ -9,7 +10,6 @@ import type { Element, ElementContent, Root, RootContent, Text } from "hast";
 
 type Parent = Root | Element;
 
-const HEADINGS = new Set(["h1", "h2", "h3", "h4", "h5", "h6"]);
 const FLOW_TAGS = new Set([
   "p",
   "ul",
@@ -24,12 +24,8 @@ const FLOW_TAGS = new Set([
   "td",
   "th",
   "hr",
-  ...HEADINGS,
+  ...HEADING_TAGS,
 ]);
-
-function isElement(node: RootContent | ElementContent, tagName?: string): node is Element {
-  return node.type === "element" && (tagName === undefined || node.tagName === tagName);
-}
 
 function text(value: string): Text {
   return { type: "text", value };
@@ -69,7 +65,7 @@ function inlineSegments(nodes: ElementContent[]): ElementContent[][] {
 
 function blockSegments(block: Element): ElementContent[][] {
   const tag = block.tagName;
-  if (tag === "p" || HEADINGS.has(tag)) return inlineSegments(block.children).length ? [block.children] : [];
+  if (tag === "p" || HEADING_TAGS.has(tag)) return inlineSegments(block.children).length ? [block.children] : [];
   if (tag === "hr") return [];
   if (tag === "pre") {
     const code = textContent(block).replace(/\n+$/, "").replace(/\n/g, " ");

@@ -1,4 +1,5 @@
 import type { Element, ElementContent, Root, RootContent } from "hast";
+import { HEADING_TAGS, isElement } from "./htmlElements";
 
 // Paragraphs in the editor's form, so that a file opens as exactly what its saved Markdown opens as.
 // Raw HTML produces nothing, and a paragraph that held only HTML (and white space or line breaks) is
@@ -31,15 +32,10 @@ const BLOCK_TAGS = new Set([
   "div",
   "section",
 ]);
-const HEADINGS = new Set(["h1", "h2", "h3", "h4", "h5", "h6"]);
 /** Containers whose inline content the editor holds in paragraphs. */
 const PARAGRAPH_HOLDERS = new Set(["li", "td", "th"]);
 // The white space the editor's reading collapses (a no-break space is text).
 const WHITE_SPACE = /^[ \t\r\n\f]*$/;
-
-function isElement(node: RootContent | ElementContent, tagName?: string): node is Element {
-  return node.type === "element" && (tagName === undefined || node.tagName === tagName);
-}
 
 const isBlock = (node: RootContent | ElementContent) => isElement(node) && BLOCK_TAGS.has(node.tagName);
 
@@ -108,7 +104,7 @@ function tidyParagraphs(tree: Root): void {
     if (parent.type === "element" && PARAGRAPH_HOLDERS.has(parent.tagName)) wrapInlineRuns(parent);
     for (const child of parent.children) {
       if (child.type !== "element") continue;
-      if (child.tagName === "p" || HEADINGS.has(child.tagName)) emptyIfBlank(child);
+      if (child.tagName === "p" || HEADING_TAGS.has(child.tagName)) emptyIfBlank(child);
       else stack.push(child);
     }
     dropEmptyParagraphs(parent);
