@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto checked = vellux::commands::checkLaunchArguments(launchArgs);
+  const std::unique_ptr<gchar, decltype(&g_free)> workingFolder(g_get_current_dir(), g_free);
+  auto checked = vellux::commands::checkLaunchArguments(launchArgs, workingFolder.get());
   for (const auto& refusal : checked.refusals) std::fprintf(stderr, "vellux: %s\n", refusal.c_str());
   vellux::shell::Application application(std::move(checked.kept), vellux::shell::WindowOptions{automation}, trace);
   return application.run();

@@ -132,6 +132,24 @@ std::string joinPath(std::string_view folder, std::string_view name, PathFlavour
   return joined;
 }
 
+std::string absolutePosixPath(std::string_view path, std::string_view folder) {
+  std::vector<std::string_view> components;
+  const auto isSep = [](char c) { return c == '/'; };
+  if (!path.starts_with('/')) splitComponents(folder, isSep, components);
+  splitComponents(path, isSep, components);
+  std::vector<std::string_view> kept;
+  for (const auto component : components) {
+    if (component != "..") kept.push_back(component);
+    else if (!kept.empty()) kept.pop_back();
+  }
+  std::string absolute;
+  for (const auto component : kept) {
+    absolute += '/';
+    absolute += component;
+  }
+  return absolute.empty() ? "/" : absolute;
+}
+
 bool samePath(std::string_view a, std::string_view b, PathFlavour flavour) {
   const ParsedPath left = parse(a, flavour);
   const ParsedPath right = parse(b, flavour);

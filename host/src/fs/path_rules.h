@@ -27,6 +27,11 @@ std::string fileNameOf(std::string_view path, PathFlavour flavour = kNativeFlavo
 // folder already ends in a separator or is empty.
 std::string joinPath(std::string_view folder, std::string_view name, PathFlavour flavour = kNativeFlavour);
 
+// `path` as an absolute POSIX path: a relative one is taken from `folder` (itself absolute), and "."
+// components, repeated separators and a trailing separator are dropped, and ".." takes off the
+// component before it, as the shell's `cd` and the page's own path rule do.
+std::string absolutePosixPath(std::string_view path, std::string_view folder);
+
 // True when both paths have the same components: separators repeated or mixed and "." components do
 // not count, Windows drive letters match in either case, every other component must match exactly.
 bool samePath(std::string_view a, std::string_view b, PathFlavour flavour = kNativeFlavour);
