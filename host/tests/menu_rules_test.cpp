@@ -1,10 +1,28 @@
 #include "shell/pure/accelerator.h"
 #include "shell/pure/menu_description.h"
+#include "shell/pure/menu_mnemonics.h"
 
 #include <gtest/gtest.h>
 
 namespace vellux::shell {
 namespace {
+
+TEST(MenuMnemonics, EachItemGetsItsOwnLetterPreferringTheStartOfAWord) {
+  EXPECT_EQ(labelsWithMnemonics({"File", "Edit", "View", "Help"}),
+            (std::vector<std::string>{"_File", "_Edit", "_View", "_Help"}));
+  // The predefined Quit of the same menu keeps its Q.
+  EXPECT_EQ(labelsWithMnemonics({"New", "Open\u2026", "Save", "Save As\u2026", "Reload from disk",
+                                 "Export as HTML\u2026", "Export as PDF\u2026", "Recent Files", "Quiet"},
+                                "q"),
+            (std::vector<std::string>{"_New", "_Open\u2026", "_Save", "Save _As\u2026", "_Reload from disk",
+                                      "_Export as HTML\u2026", "Export as _PDF\u2026", "Recent _Files", "Q_uiet"}));
+}
+
+TEST(MenuMnemonics, UnderscoresOfTheTextStayTextAndATextWithNoFreeLetterHasNone) {
+  EXPECT_EQ(labelsWithMnemonics({"my_notes.md", "my_plan.md", "mm", "_"}, "y"),
+            (std::vector<std::string>{"_my__notes.md", "my___plan.md", "mm", "__"}));
+  EXPECT_EQ(labelsWithMnemonics({"\xc3\x89t\xc3\xa9 notes"}), (std::vector<std::string>{"\xc3\x89t\xc3\xa9 _notes"}));
+}
 
 TEST(Accelerator, ReadsTheMenuForm) {
   struct Case {

@@ -109,10 +109,35 @@ gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   return FALSE;
 }
 
+namespace {
+
+// The key the desktop's settings name for opening the menu bar (F10 unless changed).
+bool opensMenuBar(GtkWindow* window, const GdkEventKey* event) {
+  gchar* setting = nullptr;
+  g_object_get(gtk_widget_get_settings(GTK_WIDGET(window)), "gtk-menu-bar-accel", &setting, nullptr);
+  const GCharPtr accelerator(setting);
+  if (!accelerator || *accelerator.get() == '\0') return false;
+  guint key = 0;
+  GdkModifierType mods{};
+  gtk_accelerator_parse(accelerator.get(), &key, &mods);
+  const auto pressed = event->state & gtk_accelerator_get_default_mod_mask();
+  return key != 0 && gdk_keyval_to_lower(event->keyval) == gdk_keyval_to_lower(key) && pressed == mods;
+}
+
+}  // namespace
+
 gboolean MainWindow::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   GtkWindow* gtkWindow = window->gtkWindow();
-  // While the page has the focus it sees every key first; the keys it leaves alone come back
+  // The menu bar's own keys go to GTK first, as in every GTK program: F10 opens the bar (GTK's handler
+  // for it runs after this one), and Alt with an item's letter opens that menu. The page has no
+  // shortcut on either.
+  if (opensMenuBar(gtkWindow, event)) return FALSE;
+  const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  if (modifiers == GDK_MOD1_MASK && gtk_window_mnemonic_activate(gtkWindow, event->keyval, GDK_MOD1_MASK)) {
+    return TRUE;
+  }
+  // While the page has the focus it sees every other key first; the keys it leaves alone come back
   // through the bridge (window|unhandled_key) and only then reach the menu's accelerators.
   if (gtk_window_get_focus(gtkWindow) == GTK_WIDGET(window->view_.get())) {
     gtk_window_propagate_key_event(gtkWindow, event);

@@ -2,11 +2,15 @@
 
 #include "shell/pure/accelerator.h"
 #include "shell/pure/menu_description.h"
+#include "shell/pure/menu_mnemonics.h"
 
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vellux::shell {
 namespace {
@@ -43,6 +47,36 @@ void addAccelerator(GtkWidget* item, const json& entry, GtkAccelGroup* accelerat
 
 bool isEnabled(const json& entry) { return !entry.contains("enabled") || entry["enabled"] != false; }
 
+bool isPredefined(const json& entry) { return entry["kind"] == "predefined"; }
+
+// The letters the predefined items of a menu mark in their labels below.
+std::string predefinedMnemonics(const json& entries) {
+  std::string taken;
+  for (const auto& entry : entries) {
+    if (!isPredefined(entry)) continue;
+    const std::string which = entry["item"].get<std::string>();
+    if (which == "quit") taken += 'q';
+    if (which == "cut") taken += 't';
+    if (which == "copy") taken += 'c';
+    if (which == "paste") taken += 'p';
+    if (which == "selectAll") taken += 'a';
+  }
+  return taken;
+}
+
+// One label per entry of a menu: the mnemonic labels of the entries with a text, empty for the others.
+std::vector<std::string> menuLabels(const json& entries) {
+  std::vector<std::string> texts;
+  for (const auto& entry : entries) {
+    if (!isPredefined(entry)) texts.push_back(entry["text"].get<std::string>());
+  }
+  auto labels = labelsWithMnemonics(texts, predefinedMnemonics(entries));
+  std::vector<std::string> perEntry;
+  std::size_t next = 0;
+  for (const auto& entry : entries) perEntry.push_back(isPredefined(entry) ? std::string() : std::move(labels[next++]));
+  return perEntry;
+}
+
 }  // namespace
 
 MenuBar::MenuBar(GtkWindow* window, GtkBox* box, MenuActions actions)
@@ -51,11 +85,14 @@ MenuBar::MenuBar(GtkWindow* window, GtkBox* box, MenuActions actions)
 GtkWidget* MenuBar::buildMenu(const json& entries, GtkAccelGroup* accelerators) {
   GtkWidget* menu = gtk_menu_new();
   gtk_menu_set_accel_group(GTK_MENU(menu), accelerators);
-  for (const auto& entry : entries) gtk_menu_shell_append(GTK_MENU_SHELL(menu), buildEntry(entry, accelerators));
+  const auto labels = menuLabels(entries);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), buildEntry(entries[i], labels[i], accelerators));
+  }
   return menu;
 }
 
-GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
+GtkWidget* MenuBar::buildEntry(const json& entry, const std::string& label, GtkAccelGroup* accelerators) {
   const std::string kind = entry["kind"].get<std::string>();
   GtkWidget* item = nullptr;
   if (kind == "predefined") {
@@ -97,16 +134,15 @@ GtkWidget* MenuBar::buildEntry(const json& entry, GtkAccelGroup* accelerators) {
     return item;
   }
 
-  const std::string text = entry["text"].get<std::string>();
   if (kind == "submenu") {
-    item = gtk_menu_item_new_with_label(text.c_str());
+    item = gtk_menu_item_new_with_mnemonic(label.c_str());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), buildMenu(entry["items"], accelerators));
   } else {
     if (kind == "check") {
-      item = gtk_check_menu_item_new_with_label(text.c_str());
+      item = gtk_check_menu_item_new_with_mnemonic(label.c_str());
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry["checked"].get<bool>());
     } else {
-      item = gtk_menu_item_new_with_label(text.c_str());
+      item = gtk_menu_item_new_with_mnemonic(label.c_str());
     }
     addAccelerator(item, entry, accelerators);
     auto activation = std::make_unique<Activation>(Activation{&actions_, entry["id"].get<std::string>()});
@@ -130,8 +166,9 @@ Status MenuBar::install(const json& description) {
   gtk_window_add_accel_group(window_, accelerators_.get());
 
   bar_ = gtk_menu_bar_new();
-  for (const auto& entry : description) {
-    gtk_menu_shell_append(GTK_MENU_SHELL(bar_), buildEntry(entry, accelerators_.get()));
+  const auto labels = menuLabels(description);
+  for (std::size_t i = 0; i < description.size(); ++i) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar_), buildEntry(description[i], labels[i], accelerators_.get()));
   }
   gtk_box_pack_start(box_, bar_, FALSE, FALSE, 0);
   gtk_box_reorder_child(box_, bar_, 0);

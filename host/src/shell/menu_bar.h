@@ -30,7 +30,7 @@ class MenuBar {
   Status install(const bridge::json& description);
 
  private:
-  GtkWidget* buildEntry(const bridge::json& entry, GtkAccelGroup* accelerators);
+  GtkWidget* buildEntry(const bridge::json& entry, const std::string& label, GtkAccelGroup* accelerators);
   GtkWidget* buildMenu(const bridge::json& entries, GtkAccelGroup* accelerators);
 
   GtkWindow* window_;

@@ -87,8 +87,15 @@ export interface NativeMenu {
   installed(): Promise<MenuEntry[]>;
   /** What the probe has seen so far. */
   record(): Promise<PageRecord>;
+  /**
+   * Opens a menu with the `opening` key (F10, alt+v) in the main window as a keyboard user does, then
+   * presses `keys` in it; answers the item ids the host reported as activated.
+   */
+  chooseWithKeys(opening: string, keys: string[]): Promise<string[]>;
   /** The ids chosen so far, each confirmed by the host's activation. */
   readonly chosen: Set<string>;
+  /** The X window id of the main window. */
+  readonly windowId: string;
 }
 
 /**
@@ -126,8 +133,28 @@ export async function nativeMenuOf(app: AppSession): Promise<NativeMenu> {
   const chosen = new Set<string>();
   return {
     chosen,
+    windowId,
     installed,
     record,
+    async chooseWithKeys(opening, keys) {
+      await installed();
+      const activations = (await record()).menuActivations.length;
+      const before = new Set(programWindows());
+      xdotool("windowfocus", "--sync", windowId);
+      xdotool("key", opening);
+      const menus = await waitFor(`the menu ${opening} opens`, async () => {
+        const open = programWindows().filter((w) => !before.has(w));
+        return open.length > 0 ? open : undefined;
+      });
+      xdotool("key", "--delay", "60", ...keys);
+      const reported = await waitFor("the host to report the item", async () => {
+        const seen = (await record()).menuActivations;
+        return seen.length > activations ? seen.slice(activations) : undefined;
+      });
+      // A window the item opens (a file dialog) may stay; the menus go.
+      await waitFor("the menu to close", async () => !programWindows().some((w) => menus.includes(w)));
+      return reported;
+    },
     async choose(id) {
       const steps = keyStepsTo(await installed(), id);
       const activations = (await record()).menuActivations.length;
