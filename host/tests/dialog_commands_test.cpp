@@ -83,6 +83,17 @@ TEST_F(DialogCommands, ShowTheirDialogsAndAnswerNullOnCancel) {
   EXPECT_TRUE(entryNames(folder.path()).empty());
 }
 
+TEST_F(DialogCommands, OpenStartsInTheFolderThePageNames) {
+  ASSERT_TRUE(commands.run("open_file_dialog", {{"startFolder", "/home/ana/notes"}}).ok());
+  ASSERT_TRUE(commands.run("open_file_dialog", {{"startFolder", nullptr}}).ok());
+  ASSERT_EQ(dialogs.requests.size(), 2u);
+  EXPECT_EQ(dialogs.requests[0].startFolder, "/home/ana/notes");
+  EXPECT_EQ(dialogs.requests[1].startFolder, std::nullopt);
+  const Outcome wrongType = commands.run("open_file_dialog", {{"startFolder", 3}});
+  EXPECT_FALSE(wrongType.ok());
+  EXPECT_EQ(dialogs.requests.size(), 2u);
+}
+
 TEST_F(DialogCommands, AnswerTheChosenPath) {
   dialogs.answer = folder / "chosen.md";
   for (const char* command : {"open_file_dialog", "open_folder_dialog", "choose_save_file_path"}) {

@@ -31,5 +31,26 @@ TEST(DialogRules, ANameTypedWithoutExtensionGetsTheFiltersFirst) {
   for (const auto& c : cases) EXPECT_EQ(withDefaultExtension(c.chosen, c.filter), c.answered) << c.chosen;
 }
 
+TEST(DialogRules, ADialogStartsInTheRequestedFolderElseTheLastChosenElseHome) {
+  const auto existing = [](const std::string& path) { return path == "/docs" || path == "/last"; };
+  const auto startIn = [](std::optional<std::string> folder) {
+    DialogRequest request;
+    request.startFolder = std::move(folder);
+    return request;
+  };
+  const struct {
+    std::optional<std::string> requested;
+    const char* lastFolder;
+    const char* expected;
+  } cases[] = {
+      {"/docs", "/last", "/docs"}, {"/gone", "/last", "/last"}, {std::nullopt, "/last", "/last"},
+      {"", "/last", "/last"},      {"/gone", "", "/home/ana"},  {std::nullopt, "/removed", "/home/ana"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(startFolderFor(startIn(c.requested), c.lastFolder, "/home/ana", existing), c.expected)
+        << c.requested.value_or("(none)") << " " << c.lastFolder;
+  }
+}
+
 }  // namespace
 }  // namespace vellux::commands

@@ -21,7 +21,8 @@ export interface FileMetadata {
 /** The host's commands: files, dialogs, folders, fonts and the launch arguments. */
 export interface HostCommands {
   listFontFamilies(): Promise<string[]>;
-  openFileDialog(): Promise<string | null>;
+  /** Opens in `startFolder` when it exists, else where the last dialog left off, else at home. */
+  openFileDialog(startFolder?: string | null): Promise<string | null>;
   readTextFile(path: string): Promise<string>;
   saveTextFile(path: string, content: string): Promise<null>;
   chooseSaveFilePath(): Promise<string | null>;
@@ -42,7 +43,7 @@ export function createHostCommands(transport: BridgeTransport): HostCommands {
   const invoke = <T>(command: string, args?: Record<string, unknown>) => invokeCommand<T>(transport, command, args);
   return {
     listFontFamilies: () => invoke("list_font_families"),
-    openFileDialog: () => invoke("open_file_dialog"),
+    openFileDialog: (startFolder = null) => invoke("open_file_dialog", { startFolder }),
     readTextFile: (path) => invoke("read_text_file", { path }),
     saveTextFile: (path, content) => invoke("save_text_file", { path, content }),
     chooseSaveFilePath: () => invoke("choose_save_file_path"),

@@ -37,27 +37,33 @@ bridge::Outcome chooseAndWrite(DialogService* dialogs, const DialogRequest& requ
 }  // namespace
 
 DialogRequest openFileRequest() {
-  return {DialogKind::OpenFile, "Open Markdown File", FileFilter{"Markdown", {"md", "markdown", "txt"}}, std::nullopt};
+  return {DialogKind::OpenFile, "Open Markdown File", FileFilter{"Markdown", {"md", "markdown", "txt"}}, std::nullopt,
+          std::nullopt};
 }
 
 DialogRequest openFolderRequest() {
-  return {DialogKind::PickFolder, "Open Markdown Folder", std::nullopt, std::nullopt};
+  return {DialogKind::PickFolder, "Open Markdown Folder", std::nullopt, std::nullopt, std::nullopt};
 }
 
 DialogRequest saveMarkdownRequest() {
-  return {DialogKind::SaveFile, "Save Markdown File", markdownSaveFilter(), std::nullopt};
+  return {DialogKind::SaveFile, "Save Markdown File", markdownSaveFilter(), std::nullopt, std::nullopt};
 }
 
 DialogRequest exportHtmlRequest(std::string suggestedName) {
-  return {DialogKind::SaveFile, "Export as HTML", FileFilter{"HTML", {"html", "htm"}}, std::move(suggestedName)};
+  return {DialogKind::SaveFile, "Export as HTML", FileFilter{"HTML", {"html", "htm"}}, std::move(suggestedName),
+          std::nullopt};
 }
 
 DialogRequest exportPdfRequest(std::string suggestedName) {
-  return {DialogKind::SaveFile, "Export as PDF", FileFilter{"PDF", {"pdf"}}, std::move(suggestedName)};
+  return {DialogKind::SaveFile, "Export as PDF", FileFilter{"PDF", {"pdf"}}, std::move(suggestedName), std::nullopt};
 }
 
-bridge::Outcome openFileDialog(DialogService* dialogs, const bridge::Arguments&) {
-  return answerChoice(choose(dialogs, openFileRequest()));
+bridge::Outcome openFileDialog(DialogService* dialogs, const bridge::Arguments& args) {
+  auto startFolder = args.optionalString("startFolder");
+  if (!startFolder) return bridge::Outcome::error(startFolder.error());
+  auto request = openFileRequest();
+  request.startFolder = std::move(startFolder.value());
+  return answerChoice(choose(dialogs, request));
 }
 
 bridge::Outcome openFolderDialog(DialogService* dialogs, const bridge::Arguments&) {

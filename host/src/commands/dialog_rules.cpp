@@ -28,4 +28,13 @@ std::string withDefaultExtension(const std::string& chosen, const std::optional<
   return chosen + "." + filter->extensions.front();
 }
 
+std::string startFolderFor(const DialogRequest& request, const std::string& lastFolder, const std::string& home,
+                           const std::function<bool(const std::string&)>& isFolder) {
+  if (request.startFolder && !request.startFolder->empty() && isFolder(*request.startFolder)) {
+    return *request.startFolder;
+  }
+  if (!lastFolder.empty() && isFolder(lastFolder)) return lastFolder;
+  return home;
+}
+
 }  // namespace vellux::commands

@@ -25,11 +25,14 @@ struct DialogRequest {
   std::optional<FileFilter> filter;
   // The file name filled in when a save dialog opens.
   std::optional<std::string> suggestedName;
+  // The folder the dialog should open in when it exists (the page's active document's, for Open).
+  std::optional<std::string> startFolder;
 };
 
 // What every implementation must do:
-// - no owner window: the main window stays usable, and several dialogs may be open at once;
-// - no start folder: the system picks where the dialog opens;
+// - kept above the main window but not modal: the window stays usable, and several dialogs may be
+//   open at once;
+// - opens in the start folder when it exists, else in the folder last chosen in a dialog, else home;
 // - a save dialog appends the filter's first extension to a name typed without one, asks before it
 //   replaces an existing file (the name with the appended extension included) and refuses a folder that
 //   does not exist; a file the user did not confirm is never offered for overwriting;

@@ -18,8 +18,9 @@ Application::Application(std::vector<std::string> launchArgs, WindowOptions opti
 }
 
 Application::~Application() {
-  window_.reset();
+  // The dialogs stay above the window, so they go first.
   dialogs_.dismissAll();
+  window_.reset();
 }
 
 int Application::run() {
@@ -31,6 +32,7 @@ void Application::onActivate(GtkApplication* application, gpointer self) {
   auto* app = static_cast<Application*>(self);
   if (app->window_) return;
   app->window_ = std::make_unique<MainWindow>(application, app->options_, app->trace_);
+  app->dialogs_.setOwner(app->window_->gtkWindow());
   addPageRequests(app->table_, *app->window_);
   app->window_->connectBridge(app->dispatcher_);
   app->window_->show();

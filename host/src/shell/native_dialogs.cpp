@@ -19,8 +19,10 @@ using commands::DialogRequest;
 // One dialog from the request to the answer, shared by the waiting worker and the main loop's callbacks.
 class PendingDialog {
  public:
-  explicit PendingDialog(DialogRequest request) : request_(std::move(request)) {}
+  PendingDialog(DialogRequest request, DialogPlacement& placement)
+      : request_(std::move(request)), placement_(placement) {}
   const DialogRequest& request() const { return request_; }
+  DialogPlacement& placement() const { return placement_; }
   GtkFileChooserNative* chooser() const { return chooser_.get(); }
   void adoptChooser(GtkFileChooserNative* chooser) { chooser_.reset(chooser); }
 
@@ -62,6 +64,7 @@ class PendingDialog {
   }
 
   DialogRequest request_;
+  DialogPlacement& placement_;
   GObjectPtr<GtkFileChooserNative> chooser_;
   std::mutex mutex_;
   std::condition_variable answered_;
@@ -95,11 +98,11 @@ void confirmReplacement(const Shared& pending, const std::string& path) {
   const GCharPtr name(g_path_get_basename(path.c_str()));
   const GCharPtr folder(g_path_get_dirname(path.c_str()));
   const GCharPtr folderName(g_path_get_basename(folder.get()));
-  GtkWidget* question =
-      gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
-                             "A file named \u201c%s\u201d already exists. "
-                             "Do you want to replace it?",
-                             name.get());
+  GtkWidget* question = gtk_message_dialog_new(pending->placement().owner, GTK_DIALOG_DESTROY_WITH_PARENT,
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                               "A file named \u201c%s\u201d already exists. "
+                                               "Do you want to replace it?",
+                                               name.get());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question),
                                            "The file already exists in \u201c%s\u201d. Replacing it will "
                                            "overwrite its contents.",
@@ -139,6 +142,9 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     return;
   }
   std::string path(chosen.get());
+  const GCharPtr chosenFolder(g_path_get_dirname(path.c_str()));
+  pending->placement().lastFolder =
+      pending->request().kind == DialogKind::PickFolder ? path : std::string(chosenFolder.get());
   const DialogRequest& request = pending->request();
   if (request.kind != DialogKind::SaveFile) {
     pending->complete(path);
@@ -157,12 +163,16 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 void showChooser(const Shared& pending) { gtk_native_dialog_show(GTK_NATIVE_DIALOG(pending->chooser())); }
 
-GtkFileChooserNative* buildChooser(const DialogRequest& request) {
-  // No transient parent: the main window stays usable while the dialog is open.
+bool isFolder(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) != FALSE; }
+
+GtkFileChooserNative* buildChooser(const DialogRequest& request, const DialogPlacement& placement) {
+  // Transient for the main window, so it stays above it, but not modal: the window stays usable.
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(request.title.c_str(), nullptr, actionFor(request.kind), nullptr, nullptr);
+      gtk_file_chooser_native_new(request.title.c_str(), placement.owner, actionFor(request.kind), nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), FALSE);
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser);
+  const auto startFolder = commands::startFolderFor(request, placement.lastFolder, g_get_home_dir(), isFolder);
+  gtk_file_chooser_set_current_folder(fileChooser, startFolder.c_str());
   gtk_file_chooser_set_select_multiple(fileChooser, FALSE);
   gtk_file_chooser_set_local_only(fileChooser, TRUE);
   if (request.kind == DialogKind::SaveFile) {
@@ -182,7 +192,7 @@ GtkFileChooserNative* buildChooser(const DialogRequest& request) {
 
 gboolean showOnMainLoop(gpointer data) {
   const Shared& pending = held(data);
-  GtkFileChooserNative* chooser = buildChooser(pending->request());
+  GtkFileChooserNative* chooser = buildChooser(pending->request(), pending->placement());
   pending->adoptChooser(chooser);
   g_signal_connect_data(
       chooser, "response", G_CALLBACK(onResponse), holdFor(pending),
@@ -196,7 +206,7 @@ gboolean showOnMainLoop(gpointer data) {
 std::optional<std::string> NativeDialogs::choose(const commands::DialogRequest& request) {
   GMainContext* mainContext = g_main_context_default();
   if (g_main_context_is_owner(mainContext)) return std::nullopt;
-  auto pending = std::make_shared<PendingDialog>(request);
+  auto pending = std::make_shared<PendingDialog>(request, placement_);
   {
     const std::lock_guard lock(mutex_);
     if (dismissed_) return std::nullopt;

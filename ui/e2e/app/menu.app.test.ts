@@ -237,3 +237,36 @@ describe("the application menu in the real program", () => {
     expect(viewAndHelp.filter((id) => !menu.chosen.has(id))).toEqual([]);
   });
 });
+
+describe("the menu bar from the keyboard, and the file dialogs", () => {
+  it("F10 opens the first menu; Alt and a letter open a menu, whose items have letters of their own", async () => {
+    const started = await startWithNewDocument();
+    app = started.session;
+    const { menu } = started;
+    await typeInEditor(app, "x");
+
+    // F10 opens File; Down selects its first item, New.
+    expect(await menu.chooseWithKeys("F10", ["Down", "Return"])).toEqual(["file-new"]);
+    await waitFor("the second document", async () => (await strip(app!)).length === 2);
+    // View is Alt+V; in it, "Toggle Outline" is O (T belongs to "Toggle file browser" above it).
+    expect(await menu.chooseWithKeys("alt+v", ["o"])).toEqual(["view-toggle-outline"]);
+    // Save As is A in File, whose S is Save.
+    expect(await menu.chooseWithKeys("alt+f", ["a"])).toEqual(["file-save-as"]);
+    await dismissFileDialog(menu, "Save Markdown File", "choose_save_file_path");
+  });
+
+  it("a file dialog stays above the main window, which keeps working while it is open", async () => {
+    const started = await startWithNewDocument();
+    app = started.session;
+    const { menu } = started;
+    await menu.choose("file-open");
+    const dialog = await waitFor('the "Open Markdown File" dialog', async () => visibleWindow("Open Markdown File"));
+    const transientFor = execFileSync("xprop", ["-id", dialog, "WM_TRANSIENT_FOR"], { encoding: "utf8" });
+    expect(Number.parseInt(/0x[0-9a-f]+/.exec(transientFor)![0], 16)).toBe(Number(menu.windowId));
+    // Not modal: with the dialog moved aside, the main window still takes the mouse and the keys (the
+    // document itself waits for the dialog's answer, as during any document operation).
+    xdotool("windowmove", "--sync", dialog, "1200", "850");
+    await menu.choose("view-toggle-outline");
+    await dismissFileDialog(menu, "Open Markdown File", "open_file_dialog");
+  });
+});

@@ -2,6 +2,7 @@
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
+import { parentFolder } from "../paths/documentPaths";
 import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
 import { messageOrHostSentence } from "./failureMessage";
 import type {
@@ -66,7 +67,8 @@ export async function openDocumentWithDialog(
   confirmDiscardChanges?: ConfirmDiscardChanges,
 ): Promise<OpenResult> {
   if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
-  const path = await services.host.openFileDialog();
+  const activePath = services.store.getState().currentFilePath;
+  const path = await services.host.openFileDialog(activePath === null ? null : parentFolder(activePath));
   if (!path) return { kind: "cancelled" };
   return loadDocument(services, path, "open");
 }

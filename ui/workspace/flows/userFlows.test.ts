@@ -63,6 +63,16 @@ describe("Open", () => {
     );
   });
 
+  it("starts the dialog in the active document's folder, or leaves the place to the host", async () => {
+    const ws = tabWorkspace({ files: { "/docs/notes/a.md": "a" } });
+    await openFile(ws, "/docs/notes/a.md");
+    await handleOpen(ws.context);
+    expect(ws.host.callsOf("open_file_dialog").map((call) => call.args)).toEqual([
+      { startFolder: null },
+      { startFolder: "/docs/notes" },
+    ]);
+  });
+
   it("does nothing when the dialog is cancelled", async () => {
     const ws = tabWorkspace();
     await handleOpen(ws.context);
