@@ -3,6 +3,7 @@ import { EditorState, Selection } from "@tiptap/pm/state";
 import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
 import type { EditorDocumentPort } from "./editorDocumentPort";
+import { createCodeSpellingPlugin } from "./spelling/codeSpelling";
 import { createLazyBlocksPlugin, type LazyBlocksMemory } from "./lazyBlocks/lazyBlocksPlugin";
 import { createEditorExtensions } from "./schema/editorExtensions";
 import { createEditorCodec, type EditorCodec } from "./schema/editorSchema";
@@ -67,6 +68,7 @@ export function createEditorSession({ store, runner, lazyBlocks }: EditorSession
   const parsedDocs = createParsedDocCache();
   // Large documents draw only the blocks near the view.
   editor.registerPlugin(createLazyBlocksPlugin(editor.schema, lazyBlocks));
+  editor.registerPlugin(createCodeSpellingPlugin());
   const conversions = createConversions({ store, runner, codec, parsedDocs, readEditorDoc: () => editor.state.doc });
   const source = createSourceStore(conversions.applySourceMarkdown);
   editor.on("update", () => {

@@ -3,9 +3,11 @@
 #include "app/app_config.h"
 #include "shell/asset_scheme.h"
 #include "shell/pure/own_origin.h"
+#include "shell/pure/spelling_languages.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellux::shell {
 namespace {
@@ -43,6 +45,21 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
+// The page marks what is not prose (code, the Markdown source, its own fields) as unchecked; the rest
+// is checked in the user's languages with the system's dictionaries, and the context menu offers the
+// corrections. A language without a dictionary is left out by WebKit.
+void enableSpellChecking(WebKitWebContext* context) {
+  std::vector<std::string> localeNames;
+  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) localeNames.emplace_back(*name);
+  const auto languages = spellingLanguages(localeNames);
+  std::vector<const gchar*> list;
+  list.reserve(languages.size() + 1);
+  for (const auto& language : languages) list.push_back(language.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_spell_checking_languages(context, list.data());
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
+}
+
 }  // namespace
 
 GObjectPtr<WebKitWebContext> createWebContext() {
@@ -52,6 +69,7 @@ GObjectPtr<WebKitWebContext> createWebContext() {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
   registerAssetScheme(context.get());
+  enableSpellChecking(context.get());
   return context;
 }
 

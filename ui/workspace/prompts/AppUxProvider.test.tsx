@@ -213,6 +213,7 @@ describe("text input", () => {
     expect($(".dialog-input-label")!.textContent).toContain("Name");
     expect(document.activeElement).toBe(field);
     expect([field.selectionStart, field.selectionEnd]).toEqual([0, "notes.md".length]);
+    expect(field.getAttribute("spellcheck")).toBe("false");
 
     typeInto(field, " draft");
     act(() => field.form!.requestSubmit());

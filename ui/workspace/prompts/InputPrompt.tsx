@@ -56,6 +56,8 @@ export function InputPrompt({
             className="dialog-input"
             value={value}
             placeholder={request.placeholder}
+            // A name or an address, not prose.
+            spellCheck={false}
             onChange={(event) => {
               setValue(event.target.value);
               setError(null);
