@@ -1,4 +1,5 @@
 import { execFileSync } from "node:child_process";
+import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { INVOKE_SCRIPT, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
 
@@ -38,9 +39,10 @@ describe("the host's page and bridge", () => {
     expect(await app.driver.executeScript("return window.__VELLUX_HOST__ === true")).toBe(true);
   });
 
-  it("answers get_launch_args with the arguments after the program path", async () => {
+  it("answers get_launch_args with the arguments after the program path, a file named relatively made absolute", async () => {
     const answer = await invokeInApp(app, "get_launch_args");
-    expect(answer).toMatchObject({ ok: true, value: ["--automation", "notes.md", "-x"] });
+    // The program runs in the folder the tests run in.
+    expect(answer).toMatchObject({ ok: true, value: ["--automation", resolve("notes.md"), "-x"] });
   });
 
   it.each([
