@@ -1,6 +1,7 @@
 // The low-level document flows: read a file into the store, create an untitled document, write
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
+import { normalizePath, samePath } from "../../common/samePath";
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
 import { messageOrHostSentence } from "./failureMessage";
@@ -20,13 +21,18 @@ export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
-/** Reads a file, converts it and records it as loaded, with the host's recovery copy if it kept one. Failures propagate. */
+/**
+ * Reads a file, converts it and records it as loaded under the path's normal form, with the host's
+ * recovery copy if it kept one. Failures propagate.
+ */
 export async function loadDocument(
   services: DocumentFlowServices,
-  path: string,
+  requestedPath: string,
   source: "open" | "reload",
 ): Promise<Extract<OpenResult, { kind: "opened" }>> {
   const { store, host, conversions } = services;
+  // However the path was written where it came from, the tabs and the recent files see one form.
+  const path = normalizePath(requestedPath);
   const text = await host.readTextFile(path);
   const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
   const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
@@ -106,15 +112,16 @@ export async function saveDocument(
   const { currentFilePath: path, currentCanonicalMarkdown: markdown, activeDocument } = services.store.getState();
   if (path === null) return saveDocumentAs(services, isPathOpen);
   if (!(await mayWriteOverDisk(services, path, activeDocument.fileMtime, confirm))) return { kind: "cancelled" };
-  await writeAndRecord(services, path, markdown, () => services.store.getState().currentFilePath === path);
+  await writeAndRecord(services, path, markdown, () => samePath(services.store.getState().currentFilePath, path));
   return { kind: "saved", path };
 }
 
 /** Asks for a path and saves there; the user chose the place, so nothing more is asked. Failures propagate. */
 export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
   const markdown = services.store.getState().currentCanonicalMarkdown;
-  const path = await services.host.chooseSaveFilePath();
-  if (!path) return { kind: "cancelled" };
+  const chosen = await services.host.chooseSaveFilePath();
+  if (!chosen) return { kind: "cancelled" };
+  const path = normalizePath(chosen);
   if (isPathOpen(path)) throw new Error(ALREADY_OPEN_MESSAGE);
   await writeAndRecord(services, path, markdown, () => true);
   return { kind: "saved", path };

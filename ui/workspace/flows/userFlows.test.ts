@@ -715,6 +715,32 @@ describe("start-up", () => {
   });
 });
 
+describe("one file, however its path is written", () => {
+  it("keeps one tab and one recent entry for a file reached by differently written paths", async () => {
+    const ws = tabWorkspace({
+      files: { "/docs/a.md": "a\n", "/docs/b.md": "b\n" },
+      launchArgs: ["/docs//notes/../a.md"],
+      storedState: { recentFiles: ["/docs/./b.md", "b.md", "/docs/b.md"] },
+    });
+    await runStartup(ws.context, () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>, loadAppState());
+    expect(ws.store.getState().currentFilePath).toBe("/docs/a.md");
+    await ws.open("/docs/b.md");
+    await ws.open("/docs/./a.md");
+    await handleDroppedPaths(ws.context, ["/docs/notes/../b.md"]);
+    await handleOpenRecent(ws.context, "/docs//a.md");
+    expect(ws.strip()).toEqual(["a.md!", "b.md"]);
+    expect(ws.tabs.getState().tabs.map((tab) => tab.path)).toEqual(["/docs/a.md", "/docs/b.md"]);
+    expect(loadAppState()).toMatchObject({
+      recentFiles: ["/docs/a.md", "/docs/b.md"],
+      lastOpenedFilePath: "/docs/a.md",
+    });
+
+    ws.tabs.onPathChanged("/docs/./b.md", "/docs//c.md");
+    expect(ws.tabs.getState().tabs.map((tab) => tab.path)).toEqual(["/docs/a.md", "/docs/c.md"]);
+    expect(ws.notes).toEqual([]);
+  });
+});
+
 describe("external-change check", () => {
   it("flags a file changed by another program and changes nothing else; saving over it clears the flag", async () => {
     const ws = tabWorkspace({ files: { "/docs/a.md": "a\n" }, confirmAnswers: [true] });
