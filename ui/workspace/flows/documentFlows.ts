@@ -3,6 +3,7 @@
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
 import { normalizePath, samePath } from "../../common/samePath";
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
+import { splitByteOrderMark, withByteOrderMark } from "./byteOrderMark";
 import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
 import { messageOrHostSentence } from "./failureMessage";
 import type {
@@ -33,11 +34,13 @@ export async function loadDocument(
   const { store, host, conversions } = services;
   // However the path was written where it came from, the tabs and the recent files see one form.
   const path = normalizePath(requestedPath);
-  const text = await host.readTextFile(path);
+  const { text, hasByteOrderMark } = splitByteOrderMark(await host.readTextFile(path));
   const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
   const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
   conversions.advanceConversionGeneration();
-  store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
+  store
+    .getState()
+    .markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source, hasByteOrderMark });
   const opened = { kind: "opened", html: editorContent, path } as const;
   // Hosts without recovery copies do not send the field at all.
   return typeof recoveryPath === "string" && recoveryPath !== "" ? { ...opened, recoveryPath } : opened;
@@ -84,15 +87,27 @@ export function createUntitledDocument(services: DocumentFlowServices): string {
   return EMPTY_EDITOR_HTML;
 }
 
+// What a save writes, taken when it starts: the Markdown, and the byte-order mark the file had.
+interface SavedText {
+  markdown: string;
+  hasByteOrderMark: boolean;
+}
+
+function textToSave(services: DocumentFlowServices): SavedText {
+  const { currentCanonicalMarkdown, activeDocument } = services.store.getState();
+  return { markdown: currentCanonicalMarkdown, hasByteOrderMark: activeDocument.hasByteOrderMark };
+}
+
 // Writes the Markdown and moves the baseline to it. When the user typed while the file was being
 // written, the newer text stays current and the document stays Modified, so nothing typed is lost.
+// The mark goes only to the file: the baseline stays the text, so it never makes the document Modified.
 async function writeAndRecord(
   { store, host }: DocumentFlowServices,
   path: string,
-  markdown: string,
+  { markdown, hasByteOrderMark }: SavedText,
   stillCurrent: () => boolean,
 ): Promise<void> {
-  await host.saveTextFile(path, markdown);
+  await host.saveTextFile(path, withByteOrderMark(markdown, hasByteOrderMark));
   const { modifiedMs } = await host.getFileMetadata(path);
   if (!stillCurrent()) return;
   const latest = store.getState().currentCanonicalMarkdown;
@@ -109,21 +124,22 @@ export async function saveDocument(
   isPathOpen: IsPathOpen,
   confirm: Confirm,
 ): Promise<SaveResult> {
-  const { currentFilePath: path, currentCanonicalMarkdown: markdown, activeDocument } = services.store.getState();
+  const { currentFilePath: path, activeDocument } = services.store.getState();
+  const text = textToSave(services);
   if (path === null) return saveDocumentAs(services, isPathOpen);
   if (!(await mayWriteOverDisk(services, path, activeDocument.fileMtime, confirm))) return { kind: "cancelled" };
-  await writeAndRecord(services, path, markdown, () => samePath(services.store.getState().currentFilePath, path));
+  await writeAndRecord(services, path, text, () => samePath(services.store.getState().currentFilePath, path));
   return { kind: "saved", path };
 }
 
 /** Asks for a path and saves there; the user chose the place, so nothing more is asked. Failures propagate. */
 export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const markdown = services.store.getState().currentCanonicalMarkdown;
+  const text = textToSave(services);
   const chosen = await services.host.chooseSaveFilePath();
   if (!chosen) return { kind: "cancelled" };
   const path = normalizePath(chosen);
   if (isPathOpen(path)) throw new Error(ALREADY_OPEN_MESSAGE);
-  await writeAndRecord(services, path, markdown, () => true);
+  await writeAndRecord(services, path, text, () => true);
   return { kind: "saved", path };
 }
 
