@@ -1,5 +1,6 @@
 // Tabs, source mode and the menu in the real program: closing the window with unsaved tabs, a CRLF
-// file saved unedited from source mode, and Save through the menu's accelerator.
+// file saved unedited from source mode, Save through the menu's accelerator, and Ctrl+Tab and
+// Ctrl+Shift+Tab as WebKitGTK reports them.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -62,6 +63,23 @@ async function answerQuestion(session: AppSession, button: string): Promise<void
     return buttons[0];
   });
   await found.click();
+}
+
+/** Opens every path after the first (already open) one by dropping it on the window. */
+async function dropEach(session: AppSession, paths: string[]): Promise<void> {
+  for (const [index, path] of paths.entries()) {
+    await hostEvent(session, "drag-drop", { type: "drop", paths: [path], position: { x: 50, y: 50 } });
+    await waitFor(`the tab of ${path}`, async () => (await strip(session)).length === index + 2);
+  }
+}
+
+/** Presses Ctrl+Tab, or Ctrl+Shift+Tab, through the web view's own key events. */
+async function cycleWithKeys(session: AppSession, backwards: boolean): Promise<void> {
+  const actions = session.driver.actions().keyDown(Key.CONTROL);
+  if (backwards) actions.keyDown(Key.SHIFT);
+  actions.sendKeys(Key.TAB);
+  if (backwards) actions.keyUp(Key.SHIFT);
+  await actions.keyUp(Key.CONTROL).perform();
 }
 
 describe("tabs in the program", () => {
@@ -148,6 +166,20 @@ describe("tabs in the program", () => {
     );
     expect(statSync(paths["crlf.md"]).mtimeMs).not.toBe(before);
     expect(readFileSync(paths["crlf.md"], "utf8")).toBe(original);
+  });
+
+  it("Ctrl+Shift+Tab goes to the previous tab and Ctrl+Tab to the next, wrapping at both ends", async () => {
+    const paths = folderWith({ "a.md": "a\n", "b.md": "b\n", "c.md": "c\n" });
+    app = await launchApp({ args: [paths["a.md"]] });
+    await waitFor("the first document", async () => (await strip(app!)).join() === "a.md!");
+    await dropEach(app, [paths["b.md"], paths["c.md"]]);
+    await app.driver.findElement(By.css(".editor-content .ProseMirror")).click();
+    for (const expected of ["a.md,b.md!,c.md", "a.md!,b.md,c.md", "a.md,b.md,c.md!"]) {
+      await cycleWithKeys(app, true);
+      await waitFor(`Ctrl+Shift+Tab to show ${expected}`, async () => (await strip(app!)).join() === expected);
+    }
+    await cycleWithKeys(app, false);
+    await waitFor("Ctrl+Tab to wrap to the first tab", async () => (await strip(app!)).join() === "a.md!,b.md,c.md");
   });
 
   it("saves through the menu's Ctrl+S accelerator", async () => {
