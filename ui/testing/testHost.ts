@@ -90,6 +90,11 @@ export class TestHost implements BridgeTransport {
     return file ? new TextDecoder("utf-8", { ignoreBOM: true }).decode(file.bytes) : undefined;
   }
 
+  /** The file's bytes as stored, or undefined when absent. */
+  readBytes(path: string): Uint8Array | undefined {
+    return this.files.get(path)?.bytes;
+  }
+
   modifiedMs(path: string): number | null | undefined {
     return this.files.get(path)?.modifiedMs;
   }

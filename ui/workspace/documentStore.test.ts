@@ -86,6 +86,7 @@ describe("document store", () => {
       lastObservedDiskMtime: 1000,
       isDiskVersionInSyncWithBaseline: true,
       hasEverBeenSaved: true,
+      hasByteOrderMark: false,
     });
     loadFile("/x/b.md", "reload");
     expect(store().activeDocument.lastReloadedAt).toBe(T1);
@@ -159,6 +160,28 @@ describe("document store", () => {
       lastKnownPath: "/d/new.md",
       hasEverBeenSaved: true,
     });
+  });
+
+  it("remembers a file's byte-order mark through saves and renames until the next load; a new document has none", () => {
+    const load = (hasByteOrderMark?: boolean) =>
+      store().markLoaded({
+        rawMarkdown: "a\n",
+        canonicalMarkdown: "a\n",
+        path: "/a.md",
+        fileMtime: 1,
+        source: "open",
+        hasByteOrderMark,
+      });
+    load(true);
+    expect(store().activeDocument.hasByteOrderMark).toBe(true);
+    store().markSaved({ canonicalMarkdown: "b\n", path: "/b.md", fileMtime: 2 });
+    store().setFilePath("/c.md");
+    expect(store().activeDocument.hasByteOrderMark).toBe(true);
+    load();
+    expect(store().activeDocument.hasByteOrderMark).toBe(false);
+    load(true);
+    store().markNewUntitled({ canonicalMarkdown: "\n" });
+    expect(store().activeDocument.hasByteOrderMark).toBe(false);
   });
 
   it("markSaved keeps lastReloadedAt and clears the warning; without a path it stays untitled", () => {

@@ -13,6 +13,7 @@ export interface DocumentRecord {
   readonly kind: DocumentKind;
   readonly path: string | null;
   readonly name: string | null;
+  /** The text as read by the last load or written by the last save, without a byte-order mark. */
   readonly rawLoadedContent: string;
   readonly lastSavedCanonicalContent: string;
   readonly lastSavedAt: string | null;
@@ -24,6 +25,8 @@ export interface DocumentRecord {
   readonly lastObservedDiskMtime: number | null;
   readonly isDiskVersionInSyncWithBaseline: boolean;
   readonly hasEverBeenSaved: boolean;
+  /** The file started with a byte-order mark when it was last read; saves write it back. */
+  readonly hasByteOrderMark: boolean;
 }
 
 /** The six document fields: what a tab snapshot keeps and writes back on activation. */
@@ -43,6 +46,8 @@ export interface MarkLoadedArgs {
   path: string;
   fileMtime: number | null;
   source: "open" | "reload";
+  /** The file started with a byte-order mark (taken off `rawMarkdown`); false when not given. */
+  hasByteOrderMark?: boolean;
 }
 
 /** Markdown written to disk (a null path: the document stays untitled). */
@@ -85,6 +90,7 @@ export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
   lastObservedDiskMtime: null,
   isDiskVersionInSyncWithBaseline: true,
   hasEverBeenSaved: false,
+  hasByteOrderMark: false,
 });
 
 /** The values the store starts with, and returns to when the last tab closes. */
@@ -143,7 +149,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
   }
 
   const actions: DocumentActions = {
-    markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source }) {
+    markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source, hasByteOrderMark = false }) {
       const at = now();
       setState({
         currentCanonicalMarkdown: canonicalMarkdown,
@@ -164,6 +170,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           ...WARNING_CLEARED,
           lastReloadedAt: source === "reload" ? at : null,
           hasEverBeenSaved: true,
+          hasByteOrderMark,
         },
       });
     },
@@ -213,6 +220,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           lastReloadedAt: null,
           lastObservedDiskMtime: null,
           hasEverBeenSaved: false,
+          hasByteOrderMark: false,
         },
       });
     },

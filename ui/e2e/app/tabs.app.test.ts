@@ -1,5 +1,6 @@
 // Tabs, source mode and the menu in the real program: closing the window with unsaved tabs, a CRLF
-// file saved unedited from source mode, and Save through the menu's accelerator.
+// file saved unedited from source mode, Save through the menu's accelerator, Ctrl+Tab and
+// Ctrl+Shift+Tab as WebKitGTK reports them, and a strip with more tabs than it can show.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -62,6 +63,23 @@ async function answerQuestion(session: AppSession, button: string): Promise<void
     return buttons[0];
   });
   await found.click();
+}
+
+/** Opens every path after the first (already open) one by dropping it on the window. */
+async function dropEach(session: AppSession, paths: string[]): Promise<void> {
+  for (const [index, path] of paths.entries()) {
+    await hostEvent(session, "drag-drop", { type: "drop", paths: [path], position: { x: 50, y: 50 } });
+    await waitFor(`the tab of ${path}`, async () => (await strip(session)).length === index + 2);
+  }
+}
+
+/** Presses Ctrl+Tab, or Ctrl+Shift+Tab, through the web view's own key events. */
+async function cycleWithKeys(session: AppSession, backwards: boolean): Promise<void> {
+  const actions = session.driver.actions().keyDown(Key.CONTROL);
+  if (backwards) actions.keyDown(Key.SHIFT);
+  actions.sendKeys(Key.TAB);
+  if (backwards) actions.keyUp(Key.SHIFT);
+  await actions.keyUp(Key.CONTROL).perform();
 }
 
 describe("tabs in the program", () => {
@@ -148,6 +166,64 @@ describe("tabs in the program", () => {
     );
     expect(statSync(paths["crlf.md"]).mtimeMs).not.toBe(before);
     expect(readFileSync(paths["crlf.md"], "utf8")).toBe(original);
+  });
+
+  it("Ctrl+Shift+Tab goes to the previous tab and Ctrl+Tab to the next, wrapping at both ends", async () => {
+    const paths = folderWith({ "a.md": "a\n", "b.md": "b\n", "c.md": "c\n" });
+    app = await launchApp({ args: [paths["a.md"]] });
+    await waitFor("the first document", async () => (await strip(app!)).join() === "a.md!");
+    await dropEach(app, [paths["b.md"], paths["c.md"]]);
+    await app.driver.findElement(By.css(".editor-content .ProseMirror")).click();
+    for (const expected of ["a.md,b.md!,c.md", "a.md!,b.md,c.md", "a.md,b.md,c.md!"]) {
+      await cycleWithKeys(app, true);
+      await waitFor(`Ctrl+Shift+Tab to show ${expected}`, async () => (await strip(app!)).join() === expected);
+    }
+    await cycleWithKeys(app, false);
+    await waitFor("Ctrl+Tab to wrap to the first tab", async () => (await strip(app!)).join() === "a.md!,b.md,c.md");
+  });
+
+  it("shows the active tab whole in a full strip, with the scrollbar in a lane of its own below the labels", async () => {
+    const names = Array.from({ length: 14 }, (_, i) => `a rather long document name ${i + 1}.md`);
+    const paths = folderWith(Object.fromEntries(names.map((name) => [name, `${name}\n`])));
+    app = await launchApp({ args: [paths[names[0]]] });
+    await waitFor("the first document", async () => (await strip(app!)).length === 1);
+    await dropEach(
+      app,
+      names.slice(1).map((name) => paths[name]),
+    );
+    const layout = () =>
+      app!.driver.executeScript(`
+        const strip = document.querySelector(".document-tabs");
+        const box = strip.getBoundingClientRect();
+        const active = document.querySelector(".document-tab.active").getBoundingClientRect();
+        const clientBottom = box.top + strip.clientTop + strip.clientHeight;
+        return {
+          full: strip.scrollWidth > strip.clientWidth,
+          activeWhole: active.left >= box.left - 0.5 && active.right <= box.left + strip.clientWidth + 0.5,
+          scrollbarLane: strip.offsetHeight - strip.clientTop - strip.clientHeight - 1,
+          labelsClear: [...strip.querySelectorAll(".document-tab-name")].every(
+            (label) => label.getBoundingClientRect().bottom <= clientBottom,
+          ),
+        };
+      `) as Promise<{ full: boolean; activeWhole: boolean; scrollbarLane: number; labelsClear: boolean }>;
+    const first = await layout();
+    expect(first).toMatchObject({ full: true, activeWhole: true, labelsClear: true });
+    expect(first.scrollbarLane).toBeGreaterThan(0);
+
+    await app.driver.findElement(By.css(".editor-content .ProseMirror")).click();
+    await cycleWithKeys(app, false);
+    await waitFor("the first tab", async () => (await strip(app!))[0].endsWith("!"));
+    await waitFor("the first tab to be scrolled into view", async () => (await layout()).activeWhole);
+    await app.driver.findElement(By.css('.document-tab:nth-child(7) [role="tab"]')).click();
+    await waitFor("the seventh tab", async () => (await strip(app!))[6].endsWith("!"));
+    await app.driver.executeScript(`document.querySelector('.document-tab.active [role="tab"]').focus();`);
+    for (let step = 0; step < 4; step++) {
+      await app.driver.actions().sendKeys(Key.ARROW_RIGHT).perform();
+      await waitFor(`tab ${8 + step} to be scrolled into view`, async () => {
+        const names = await strip(app!);
+        return names[7 + step].endsWith("!") && (await layout()).activeWhole;
+      });
+    }
   });
 
   it("saves through the menu's Ctrl+S accelerator", async () => {

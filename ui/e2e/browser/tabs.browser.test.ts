@@ -154,6 +154,34 @@ describe("source mode keys", () => {
     expect(await sourceText(hosted)).toBe("alphaZ\n");
   });
 
+  it("moves along the strip with the arrow keys in source mode, the focus staying on the strip", async () => {
+    const hosted = await sourceMode();
+    const { page } = hosted;
+    await openWithKeys(hosted, "/home/u/b.md");
+    await openWithKeys(hosted, "/home/u/c.md");
+    const focused = () =>
+      page.evaluate(() => {
+        const element = document.activeElement;
+        return element?.getAttribute("data-document-tab") !== null
+          ? `tab ${element?.textContent}`
+          : (element?.getAttribute("aria-label") ?? element?.tagName);
+      });
+    await page.locator('.document-tab.active [role="tab"]').focus();
+    for (const [key, expected, text] of [
+      ["ArrowLeft", "b.md", "bravo\n"],
+      ["ArrowLeft", "a.md", "alpha\n"],
+      ["ArrowLeft", "c.md", "charlie\n"],
+      ["ArrowRight", "a.md", "alpha\n"],
+    ]) {
+      await page.keyboard.press(key);
+      await expect.poll(() => sourceText(hosted)).toBe(text);
+      expect(await focused()).toBe(`tab ${expected}`);
+    }
+    // A click shows the document for typing.
+    await page.getByRole("tab", { name: "b.md" }).click();
+    await expect.poll(() => focused()).toBe("Markdown source");
+  });
+
   it("keeps a tab's source mode and text across a switch, and opens a new file in source mode", async () => {
     const hosted = await sourceMode();
     const { page } = hosted;

@@ -16,6 +16,7 @@ function render(props: Partial<SourceEditorProps>) {
       <SourceEditor
         text="first line\nsecond line\n"
         documentRevision={1}
+        focusOnLoad={true}
         cursor={0}
         scrollTop={0}
         readOnly={false}
@@ -60,6 +61,17 @@ describe("the source text area", () => {
     expect(area.selectionStart).not.toBe(5);
     render({ cursor: 12, documentRevision: 2 });
     expect([area.selectionStart, area.selectionEnd]).toEqual([12, 12]);
+  });
+
+  it("leaves the focus where it is when a text is loaded without taking it", () => {
+    const button = document.createElement("button");
+    container.before(button);
+    button.focus();
+    const area = render({ cursor: 5, documentRevision: 1, focusOnLoad: false });
+    render({ cursor: 7, documentRevision: 2, focusOnLoad: false });
+    expect(document.activeElement).toBe(button);
+    expect([area.selectionStart, area.selectionEnd]).toEqual([7, 7]);
+    button.remove();
   });
 
   it("reports the active end of the selection", () => {

@@ -3,8 +3,10 @@ import "./sourceEditor.css";
 
 export interface SourceEditorProps {
   text: string;
-  /** Changes when a different text is loaded: caret and scroll are then put back and the area takes the focus. */
+  /** Changes when a different text is loaded: caret and scroll are then put back. */
   documentRevision: number;
+  /** Whether the area takes the focus when a different text is loaded (false: it stays where it is). */
+  focusOnLoad: boolean;
   cursor: number;
   scrollTop: number;
   readOnly: boolean;
@@ -27,15 +29,15 @@ export function SourceEditor(props: SourceEditorProps) {
   };
 
   // A newly loaded text brings its own caret and scroll position; read once per load.
-  const restoreRef = useRef({ cursor: props.cursor, scrollTop: props.scrollTop });
-  restoreRef.current = { cursor: props.cursor, scrollTop: props.scrollTop };
+  const restoreRef = useRef({ cursor: props.cursor, scrollTop: props.scrollTop, focus: props.focusOnLoad });
+  restoreRef.current = { cursor: props.cursor, scrollTop: props.scrollTop, focus: props.focusOnLoad };
   useLayoutEffect(() => {
     const area = areaRef.current;
     if (!area) return;
-    const { cursor, scrollTop } = restoreRef.current;
+    const { cursor, scrollTop, focus } = restoreRef.current;
     area.setSelectionRange(cursor, cursor);
     area.scrollTop = scrollTop;
-    if (document.querySelector("dialog[open]") === null) area.focus({ preventScroll: true });
+    if (focus && document.querySelector("dialog[open]") === null) area.focus({ preventScroll: true });
   }, [props.documentRevision]);
 
   useEffect(() => {

@@ -19,6 +19,8 @@ export interface SourceState extends SourceSnapshot {
   readonly revision: number;
   /** Advances when a different text is loaded; the text area then re-applies caret and scroll. */
   readonly documentRevision: number;
+  /** Whether the text area takes the focus when that text is loaded. */
+  readonly focusOnLoad: boolean;
 }
 
 export const INITIAL_SOURCE_STATE: SourceState = Object.freeze({
@@ -30,6 +32,7 @@ export const INITIAL_SOURCE_STATE: SourceState = Object.freeze({
   scrollTop: 0,
   revision: 0,
   documentRevision: 0,
+  focusOnLoad: true,
 });
 
 /** Source text holds LF line ends only. */
@@ -56,6 +59,7 @@ export function resetSource(state: SourceState, text: string): SourceState {
     cursor: 0,
     scrollTop: 0,
     documentRevision: state.documentRevision + 1,
+    focusOnLoad: true,
   };
 }
 
@@ -76,11 +80,16 @@ export function captureSource(state: SourceSnapshot): SourceSnapshot {
   return { mode, text, past, future, cursor, scrollTop };
 }
 
-export function restoreSource(state: SourceState, snapshot: SourceSnapshot): SourceState {
+/**
+ * Puts a tab's source state back. `focusOnLoad` false leaves the focus where it is (a tab shown
+ * from the tab strip's keyboard keeps the focus on the strip).
+ */
+export function restoreSource(state: SourceState, snapshot: SourceSnapshot, focusOnLoad = true): SourceState {
   return {
     ...captureSource(snapshot),
     revision: state.revision + 1,
     documentRevision: state.documentRevision + 1,
+    focusOnLoad,
   };
 }
 

@@ -25,7 +25,8 @@ export interface SourceStore {
   undo(): void;
   redo(): void;
   capture(): SourceSnapshot;
-  restore(snapshot: SourceSnapshot): void;
+  /** Puts a tab's state back; the text area takes the focus unless `focusOnLoad` is false. */
+  restore(snapshot: SourceSnapshot, focusOnLoad?: boolean): void;
   reportCursor(cursor: number, scrollTop: number): void;
   setMode(on: boolean): void;
 }
@@ -51,7 +52,7 @@ export function createSourceStore(applyText: (text: string) => void): SourceStor
     undo: () => commit(undoSource(state), true),
     redo: () => commit(redoSource(state), true),
     capture: () => captureSource(state),
-    restore: (snapshot) => commit(restoreSource(state, snapshot), false),
+    restore: (snapshot, focusOnLoad) => commit(restoreSource(state, snapshot, focusOnLoad), false),
     reportCursor: (cursor, scrollTop) => commit(reportSourceCursor(state, cursor, scrollTop), false),
     setMode: (on) => commit(setSourceMode(state, on), false),
   };

@@ -18,7 +18,15 @@ describe("validateAppState, field by field", () => {
     ["12 recent files keep the first 10", { recentFiles: twelve }, (s) => s.recentFiles, twelve.slice(0, 10)],
     ["a number among recent files empties them", { recentFiles: ["/a.md", 3] }, (s) => s.recentFiles, []],
     ["recent files that are not a list", { recentFiles: "/a.md" }, (s) => s.recentFiles, []],
+    [
+      "recent files in their normal form, once each, without relative paths",
+      { recentFiles: ["/d//a.md", "notes.md", "/d/./a.md", "/d/x/../b.md", "./c.md"] },
+      (s) => s.recentFiles,
+      ["/d/a.md", "/d/b.md"],
+    ],
     ["last opened path kept", { lastOpenedFilePath: "/a.md" }, (s) => s.lastOpenedFilePath, "/a.md"],
+    ["last opened path normalised", { lastOpenedFilePath: "/d/./a.md" }, (s) => s.lastOpenedFilePath, "/d/a.md"],
+    ["last opened path relative", { lastOpenedFilePath: "a.md" }, (s) => s.lastOpenedFilePath, null],
     ["last opened path not a string", { lastOpenedFilePath: 5 }, (s) => s.lastOpenedFilePath, null],
     ["theme dark", { settings: { theme: "dark" } }, (s) => s.settings.theme, "dark"],
     ["theme light", { settings: { theme: "light" } }, (s) => s.settings.theme, "light"],
@@ -127,12 +135,18 @@ describe("recent files", () => {
     expect(state.recentFiles).not.toContain("/a.md");
   });
 
-  it("compares entries as plain strings", () => {
-    expect(recordRecentFile("/A.md", storage).recentFiles).toEqual(["/A.md", "/a.md", "/b.md", "/c.md"]);
+  it.each([
+    ["/A.md", ["/A.md", "/a.md", "/b.md", "/c.md"]],
+    ["/x/../c.md", ["/c.md", "/a.md", "/b.md"]],
+    ["//b.md/", ["/b.md", "/a.md", "/c.md"]],
+  ])("records %j as the file it names: letter case counts, the way it is written does not", (path, expected) => {
+    const next = recordRecentFile(path, storage);
+    expect(next.recentFiles).toEqual(expected);
+    expect(next.lastOpenedFilePath).toBe(expected[0]);
   });
 
-  it("forgets a path and the last opened file that named it", () => {
-    const next = forgetRecentFile("/a.md", storage);
+  it.each(["/a.md", "/./a.md"])("forgets %j and the last opened file that named it", (path) => {
+    const next = forgetRecentFile(path, storage);
     expect(next.recentFiles).toEqual(["/b.md", "/c.md"]);
     expect(next.lastOpenedFilePath).toBeNull();
     expect(forgetRecentFile("/b.md", storage).lastOpenedFilePath).toBeNull();

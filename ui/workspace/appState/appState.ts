@@ -1,6 +1,7 @@
 // The one record the editor remembers between runs: recent files, the last opened file, the
 // user's settings and the outline panel's layout. It lives as JSON under one local-storage key and
 // is read field by field, so a damaged or hand-edited record never costs more than the bad field.
+import { isAbsolutePath, normalizePath, samePath } from "../../common/samePath";
 
 export const APP_STATE_KEY = "vellux.appState.v1";
 export const MAX_RECENT_FILES = 10;
@@ -61,18 +62,31 @@ function clampWidth(value: unknown): number {
   return Math.min(MAX_OUTLINE_WIDTH, Math.max(MIN_OUTLINE_WIDTH, value));
 }
 
+// Older versions stored a file named on the command line as it was written there, possibly relative.
+// Such a path cannot be resolved in the page (it named a file relative to that start's folder), so
+// it is left out; the other paths are kept in their normal form, once each.
+function storedPath(value: unknown): string | null {
+  return typeof value === "string" && isAbsolutePath(value) ? normalizePath(value) : null;
+}
+
+function storedRecentFiles(value: unknown): string[] {
+  if (!Array.isArray(value) || !value.every((entry) => typeof entry === "string")) return [];
+  const paths: string[] = [];
+  for (const entry of value) {
+    const path = storedPath(entry);
+    if (path !== null && !paths.includes(path)) paths.push(path);
+  }
+  return paths.slice(0, MAX_RECENT_FILES);
+}
+
 /** Builds a valid record from whatever was parsed out of storage, field by field. */
 export function validateAppState(stored: unknown): AppState {
   if (!isRecord(stored)) return DEFAULT_APP_STATE;
   const settings = isRecord(stored.settings) ? stored.settings : {};
   const ui = isRecord(stored.ui) ? stored.ui : {};
-  const recent = stored.recentFiles;
   return {
-    recentFiles:
-      Array.isArray(recent) && recent.every((entry) => typeof entry === "string")
-        ? (recent as string[]).slice(0, MAX_RECENT_FILES)
-        : [],
-    lastOpenedFilePath: typeof stored.lastOpenedFilePath === "string" ? stored.lastOpenedFilePath : null,
+    recentFiles: storedRecentFiles(stored.recentFiles),
+    lastOpenedFilePath: storedPath(stored.lastOpenedFilePath),
     settings: {
       theme: settings.theme === "light" || settings.theme === "dark" ? settings.theme : "system",
       editorFontFamily: fontFamily(settings.editorFontFamily),
@@ -128,21 +142,25 @@ export function saveAppState(state: AppState, storage: AppStateStorage = default
   storage.setItem(APP_STATE_KEY, JSON.stringify(stored));
 }
 
-/** Puts a path at the front of the recent files and makes it the last opened file. */
+/**
+ * Puts a path at the front of the recent files, in its normal form, and makes it the last opened
+ * file; another entry naming the same file goes.
+ */
 export function withRecentFile(state: AppState, path: string): AppState {
+  const entry = normalizePath(path);
   return {
     ...state,
-    recentFiles: [path, ...state.recentFiles.filter((entry) => entry !== path)].slice(0, MAX_RECENT_FILES),
-    lastOpenedFilePath: path,
+    recentFiles: [entry, ...state.recentFiles.filter((other) => !samePath(other, entry))].slice(0, MAX_RECENT_FILES),
+    lastOpenedFilePath: entry,
   };
 }
 
-/** Takes a path out of the recent files, and out of the last opened file when it is that path. */
+/** Takes every entry naming the path's file out of the recent files, and out of the last opened file. */
 export function withoutRecentFile(state: AppState, path: string): AppState {
   return {
     ...state,
-    recentFiles: state.recentFiles.filter((entry) => entry !== path),
-    lastOpenedFilePath: state.lastOpenedFilePath === path ? null : state.lastOpenedFilePath,
+    recentFiles: state.recentFiles.filter((entry) => !samePath(entry, path)),
+    lastOpenedFilePath: samePath(state.lastOpenedFilePath, path) ? null : state.lastOpenedFilePath,
   };
 }
 

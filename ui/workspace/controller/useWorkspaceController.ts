@@ -209,6 +209,7 @@ export function useWorkspaceController(): WorkspaceController {
             ? {
                 text: sourceState.text,
                 documentRevision: sourceState.documentRevision,
+                focusOnLoad: sourceState.focusOnLoad,
                 cursor: sourceState.cursor,
                 scrollTop: sourceState.scrollTop,
                 readOnly: tabState.documentSwitching,

@@ -1,8 +1,10 @@
 // The low-level document flows: read a file into the store, create an untitled document, write
 // the current Markdown to disk, read the current file again. Each answers a flow result; the
 // user-facing handlers (userFlows.ts) turn results and failures into notifications.
+import { normalizePath, samePath } from "../../common/samePath";
 import { EMPTY_CANONICAL_MARKDOWN, EMPTY_EDITOR_HTML } from "../../editor/conversion";
 import { parentFolder } from "../paths/documentPaths";
+import { splitByteOrderMark, withByteOrderMark } from "./byteOrderMark";
 import { mayWriteOverDisk, type Confirm } from "./diskChangeQuestion";
 import { messageOrHostSentence } from "./failureMessage";
 import type {
@@ -21,18 +23,25 @@ export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
-/** Reads a file, converts it and records it as loaded, with the host's recovery copy if it kept one. Failures propagate. */
+/**
+ * Reads a file, converts it and records it as loaded under the path's normal form, with the host's
+ * recovery copy if it kept one. Failures propagate.
+ */
 export async function loadDocument(
   services: DocumentFlowServices,
-  path: string,
+  requestedPath: string,
   source: "open" | "reload",
 ): Promise<Extract<OpenResult, { kind: "opened" }>> {
   const { store, host, conversions } = services;
-  const text = await host.readTextFile(path);
+  // However the path was written where it came from, the tabs and the recent files see one form.
+  const path = normalizePath(requestedPath);
+  const { text, hasByteOrderMark } = splitByteOrderMark(await host.readTextFile(path));
   const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
   const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
   conversions.advanceConversionGeneration();
-  store.getState().markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source });
+  store
+    .getState()
+    .markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source, hasByteOrderMark });
   const opened = { kind: "opened", html: editorContent, path } as const;
   // Hosts without recovery copies do not send the field at all.
   return typeof recoveryPath === "string" && recoveryPath !== "" ? { ...opened, recoveryPath } : opened;
@@ -80,15 +89,27 @@ export function createUntitledDocument(services: DocumentFlowServices): string {
   return EMPTY_EDITOR_HTML;
 }
 
+// What a save writes, taken when it starts: the Markdown, and the byte-order mark the file had.
+interface SavedText {
+  markdown: string;
+  hasByteOrderMark: boolean;
+}
+
+function textToSave(services: DocumentFlowServices): SavedText {
+  const { currentCanonicalMarkdown, activeDocument } = services.store.getState();
+  return { markdown: currentCanonicalMarkdown, hasByteOrderMark: activeDocument.hasByteOrderMark };
+}
+
 // Writes the Markdown and moves the baseline to it. When the user typed while the file was being
 // written, the newer text stays current and the document stays Modified, so nothing typed is lost.
+// The mark goes only to the file: the baseline stays the text, so it never makes the document Modified.
 async function writeAndRecord(
   { store, host }: DocumentFlowServices,
   path: string,
-  markdown: string,
+  { markdown, hasByteOrderMark }: SavedText,
   stillCurrent: () => boolean,
 ): Promise<void> {
-  await host.saveTextFile(path, markdown);
+  await host.saveTextFile(path, withByteOrderMark(markdown, hasByteOrderMark));
   const { modifiedMs } = await host.getFileMetadata(path);
   if (!stillCurrent()) return;
   const latest = store.getState().currentCanonicalMarkdown;
@@ -105,20 +126,22 @@ export async function saveDocument(
   isPathOpen: IsPathOpen,
   confirm: Confirm,
 ): Promise<SaveResult> {
-  const { currentFilePath: path, currentCanonicalMarkdown: markdown, activeDocument } = services.store.getState();
+  const { currentFilePath: path, activeDocument } = services.store.getState();
+  const text = textToSave(services);
   if (path === null) return saveDocumentAs(services, isPathOpen);
   if (!(await mayWriteOverDisk(services, path, activeDocument.fileMtime, confirm))) return { kind: "cancelled" };
-  await writeAndRecord(services, path, markdown, () => services.store.getState().currentFilePath === path);
+  await writeAndRecord(services, path, text, () => samePath(services.store.getState().currentFilePath, path));
   return { kind: "saved", path };
 }
 
 /** Asks for a path and saves there; the user chose the place, so nothing more is asked. Failures propagate. */
 export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen: IsPathOpen): Promise<SaveResult> {
-  const markdown = services.store.getState().currentCanonicalMarkdown;
-  const path = await services.host.chooseSaveFilePath();
-  if (!path) return { kind: "cancelled" };
+  const text = textToSave(services);
+  const chosen = await services.host.chooseSaveFilePath();
+  if (!chosen) return { kind: "cancelled" };
+  const path = normalizePath(chosen);
   if (isPathOpen(path)) throw new Error(ALREADY_OPEN_MESSAGE);
-  await writeAndRecord(services, path, markdown, () => true);
+  await writeAndRecord(services, path, text, () => true);
   return { kind: "saved", path };
 }
 

@@ -1,5 +1,6 @@
 // Notices when another program changed the active document's file. It only flags the document:
 // nothing is reloaded or overwritten; Reload and Save stay the user's decisions.
+import { samePath } from "../../common/samePath";
 import type { DocumentFlowServices } from "./flowTypes";
 
 /** One check of the active document's file; a check started while one runs does nothing. */
@@ -22,7 +23,7 @@ export function createExternalChangeCheck(
       // The answer is about the document as it was when the check started; a save, reload or
       // switch of document meanwhile makes it meaningless for the document shown now.
       const current = store.getState();
-      if (current.currentFilePath !== path || current.activeDocument.fileMtime !== knownMtime) return;
+      if (!samePath(current.currentFilePath, path) || current.activeDocument.fileMtime !== knownMtime) return;
       if (modifiedMs !== null && modifiedMs !== knownMtime) {
         current.markExternalChangeWarning({ detectedAt: now().toISOString(), detectedMtime: modifiedMs });
       }

@@ -1,6 +1,7 @@
 // The document flows end to end on the tab layer, against the in-memory test host, with the real
 // store, the real formatted editor and the real Markdown conversion.
 import { describe, expect, it, vi } from "vitest";
+import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
 import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
 import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
@@ -351,6 +352,53 @@ describe("Save and Save As", () => {
     await handleReload(ws.context, ws.flag);
     expect(ws.host.calls).toEqual([]);
     expect(ws.store.getState()).toMatchObject({ hasActiveDocument: false, isDirty: false });
+  });
+});
+
+describe("a file that starts with a byte-order mark", () => {
+  // The bytes on disk: the mark's three bytes, then the text's.
+  const markedBytes = (text: string) => [0xef, 0xbb, 0xbf, ...new TextEncoder().encode(text)];
+  const bytesOf = (ws: TabWorkspace, path: string) => [...(ws.host.readBytes(path) ?? [])];
+
+  it("keeps the mark out of both editors and out of Modified, and writes it back on Save and Save As", async () => {
+    const ws = tabWorkspace({ files: { "/docs/bom.md": "\uFEFF# Title\r\n\r\ntext\r\n" } });
+    await openFile(ws, "/docs/bom.md");
+    expect(ws.editor.getText()).toBe("Title\n\ntext");
+    expect(ws.store.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Title\n\ntext\n" });
+
+    const modeSwitch = createModeSwitch({
+      session: ws.services.session,
+      flag: ws.flag,
+      isModalDialogOpen: () => false,
+      notifyError: (request) => ws.notes.push({ kind: "error", ...request }),
+    });
+    await modeSwitch.toggle();
+    expect(ws.source.getState()).toMatchObject({ mode: true, text: "# Title\n\ntext\n" });
+    // Unedited, the file goes back exactly as it was read, mark and line ends included.
+    await handleSave(ws.context, ws.flag);
+    expect(bytesOf(ws, "/docs/bom.md")).toEqual(markedBytes("# Title\r\n\r\ntext\r\n"));
+    await modeSwitch.toggle();
+    expect(ws.source.getState().mode).toBe(false);
+
+    await ws.type(" more");
+    await handleSave(ws.context, ws.flag);
+    expect(bytesOf(ws, "/docs/bom.md")).toEqual(markedBytes("# Title\n\ntext more\n"));
+    expect(ws.store.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: "# Title\n\ntext more\n" });
+
+    ws.host.answerSaveDialog("/docs/copy.md");
+    await handleSaveAs(ws.context, ws.flag);
+    expect(ws.host.readFile("/docs/copy.md")).toBe("\uFEFF# Title\n\ntext more\n");
+    expect(ws.notes.map((note) => note.kind)).toEqual(["success", "success", "success"]);
+  });
+
+  it("forgets the mark when a reload finds the file without one", async () => {
+    const ws = tabWorkspace({ files: { "/docs/bom.md": "\uFEFFa\n" } });
+    await openFile(ws, "/docs/bom.md");
+    ws.host.writeFile("/docs/bom.md", "b\n");
+    await handleReload(ws.context, ws.flag);
+    await ws.type("c");
+    await handleSave(ws.context, ws.flag);
+    expect(ws.host.readFile("/docs/bom.md")).toBe("bc\n");
   });
 });
 
@@ -722,6 +770,32 @@ describe("start-up", () => {
     await runStartup(ws.context, async () => [], state);
     expect(ws.store.getState().hasActiveDocument).toBe(false);
     expect(ws.host.callsOf("read_text_file")).toEqual([]);
+  });
+});
+
+describe("one file, however its path is written", () => {
+  it("keeps one tab and one recent entry for a file reached by differently written paths", async () => {
+    const ws = tabWorkspace({
+      files: { "/docs/a.md": "a\n", "/docs/b.md": "b\n" },
+      launchArgs: ["/docs//notes/../a.md"],
+      storedState: { recentFiles: ["/docs/./b.md", "b.md", "/docs/b.md"] },
+    });
+    await runStartup(ws.context, () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>, loadAppState());
+    expect(ws.store.getState().currentFilePath).toBe("/docs/a.md");
+    await ws.open("/docs/b.md");
+    await ws.open("/docs/./a.md");
+    await handleDroppedPaths(ws.context, ["/docs/notes/../b.md"]);
+    await handleOpenRecent(ws.context, "/docs//a.md");
+    expect(ws.strip()).toEqual(["a.md!", "b.md"]);
+    expect(ws.tabs.getState().tabs.map((tab) => tab.path)).toEqual(["/docs/a.md", "/docs/b.md"]);
+    expect(loadAppState()).toMatchObject({
+      recentFiles: ["/docs/a.md", "/docs/b.md"],
+      lastOpenedFilePath: "/docs/a.md",
+    });
+
+    ws.tabs.onPathChanged("/docs/./b.md", "/docs//c.md");
+    expect(ws.tabs.getState().tabs.map((tab) => tab.path)).toEqual(["/docs/a.md", "/docs/c.md"]);
+    expect(ws.notes).toEqual([]);
   });
 });
 

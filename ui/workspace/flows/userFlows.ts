@@ -1,6 +1,7 @@
 // The document flows as the user starts them from the menu, the keyboard, the toolbar, the start
 // screen or a drop. Each one runs only when no other document operation runs, holds the workspace's
 // operation flag for its whole run, and ends in at most one notification.
+import { normalizePath } from "../../common/samePath";
 import { forgetRecentFile, recordRecentFile, type AppState } from "../appState/appState";
 import { baseName, isDroppableDocument } from "../paths/documentPaths";
 import {
@@ -222,8 +223,8 @@ export function handleReload(context: FlowContext, flag: DocumentOperationFlag):
 
 /** Opens the first of the dropped paths; the others are ignored. */
 export async function handleDroppedPaths(context: FlowContext, paths: readonly string[]): Promise<void> {
-  const path = paths[0];
-  if (path === undefined) return;
+  if (paths[0] === undefined) return;
+  const path = normalizePath(paths[0]);
   if (!isDroppableDocument(path)) {
     context.notify.error({ title: "Unsupported file type", message: UNSUPPORTED_DROP_MESSAGE });
     return;

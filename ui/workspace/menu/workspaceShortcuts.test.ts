@@ -57,4 +57,18 @@ describe("the workspace shortcuts", () => {
     if (action === undefined) expect(result).toBeNull();
     else expect(result).toEqual({ action });
   });
+
+  // WebKitGTK's Shift+Tab: GDK's ISO_Left_Tab has no key name, only the physical key says Tab.
+  it.each<[Partial<ShortcutKeyEvent>, Partial<ShortcutSituation>, string | undefined]>([
+    [{ shiftKey: true }, {}, "previousTab"],
+    [{ shiftKey: false }, {}, "nextTab"],
+    [{ shiftKey: true }, { tabCount: 1 }, undefined],
+    [{ shiftKey: true, ctrlKey: false }, {}, undefined],
+    [{ shiftKey: true, code: "KeyQ" }, {}, undefined],
+  ])("the key Unidentified on %o with %o", (change, situationChange, action) => {
+    const event = { ...press("Ctrl+Unidentified"), code: "Tab", ...change };
+    const result = workspaceShortcut(event, { ...situation, ...situationChange });
+    if (action === undefined) expect(result).toBeNull();
+    else expect(result).toEqual({ action });
+  });
 });

@@ -19,6 +19,8 @@ export type ShortcutAction =
 
 export interface ShortcutKeyEvent {
   key: string;
+  /** The physical key ("Tab", "KeyS"), as KeyboardEvent.code names it. */
+  code?: string;
   ctrlKey: boolean;
   metaKey: boolean;
   shiftKey: boolean;
@@ -41,6 +43,10 @@ export interface HandledShortcut {
   action: ShortcutAction | null;
 }
 
+// WebKitGTK reports Shift+Tab with the key "Unidentified" (GDK calls it ISO_Left_Tab), so Tab is
+// also known by its physical key.
+const isTabKey = (event: ShortcutKeyEvent) => event.key === "Tab" || event.code === "Tab";
+
 export function workspaceShortcut(event: ShortcutKeyEvent, situation: ShortcutSituation): HandledShortcut | null {
   if (event.key === "F1") return { action: situation.settingsOpen ? null : "help" };
   if (situation.insideModalDialog || !(event.ctrlKey || event.metaKey)) return null;
@@ -54,7 +60,7 @@ export function workspaceShortcut(event: ShortcutKeyEvent, situation: ShortcutSi
     return null;
   }
   if (key === "w" && !event.shiftKey && situation.hasActiveTab) return { action: "closeTab" };
-  if (key === "tab" && situation.tabCount > 1) return { action: event.shiftKey ? "previousTab" : "nextTab" };
+  if (isTabKey(event) && situation.tabCount > 1) return { action: event.shiftKey ? "previousTab" : "nextTab" };
   if (key === "n" && !event.shiftKey) return { action: "new" };
   if (key === "o" && !event.shiftKey) return { action: "open" };
   if (key === "s") return { action: event.shiftKey ? "saveAs" : "save" };

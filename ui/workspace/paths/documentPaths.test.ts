@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { baseName, comparablePath, isDroppableDocument, isValidEntryName, parentFolder } from "./documentPaths";
+import { baseName, isDroppableDocument, isValidEntryName, parentFolder } from "./documentPaths";
 
 describe("baseName", () => {
   it.each([
@@ -41,20 +41,6 @@ describe("parentFolder", () => {
     ["docs/a.md", "docs"],
   ])("%j → %j", (path, expected) => {
     expect(parentFolder(path)).toBe(expected);
-  });
-});
-
-describe("comparablePath", () => {
-  it.each([
-    ["Win32", "C:\\Docs\\A.md\\", "c:/docs/a.md", true],
-    ["MacIntel", "/Users/U/A.md", "/users/u/a.md", true],
-    ["Linux x86_64", "C:\\Docs\\A.md\\", "c:/docs/a.md", false],
-    ["Linux x86_64", "/home/u/a.md/", "/home/u/a.md", true],
-    ["Linux x86_64", "/home/u/A.md", "/home/u/a.md", false],
-    ["win32", "C:\\x.md", "c:/X.MD", true],
-    ["Linux x86_64", "/home/u/a\\b.md", "/home/u/a/b.md", false],
-  ])("on %s %j and %j equal: %s", (platform, a, b, equal) => {
-    expect(comparablePath(a, platform) === comparablePath(b, platform)).toBe(equal);
   });
 });
 

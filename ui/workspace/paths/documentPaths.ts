@@ -39,30 +39,6 @@ export function parentFolder(path: string): string {
   return withSeparator(BARE_DRIVE.test(parent) ? parent + "/" : parent);
 }
 
-/** Whether the platform's file names ignore letter case (Windows and macOS). */
-export function platformIgnoresCase(platform: string = currentPlatform()): boolean {
-  return /^(win|mac)/i.test(platform);
-}
-
-function currentPlatform(): string {
-  return typeof navigator === "undefined" ? "" : navigator.platform;
-}
-
-/**
- * The form in which two paths of one document are equal: forward slashes, no trailing slash, and
- * lower case where the platform ignores letter case.
- */
-export function comparablePath(path: string, platform: string = currentPlatform()): string {
-  const slashed = slashedPath(path).replace(/\/+$/, "");
-  return platformIgnoresCase(platform) ? slashed.toLowerCase() : slashed;
-}
-
-/** Whether two paths name the same document. */
-export function isSamePath(a: string | null, b: string | null, platform: string = currentPlatform()): boolean {
-  if (a === null || b === null) return false;
-  return comparablePath(a, platform) === comparablePath(b, platform);
-}
-
 // eslint-disable-next-line no-control-regex
 const FORBIDDEN_CHARACTERS = /[<>:"/\\|?*\u0000-\u001f]/;
 const RESERVED_DEVICE_NAME = /^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\..*)?$/is;

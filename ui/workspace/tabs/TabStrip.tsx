@@ -1,21 +1,33 @@
 import { X } from "lucide-react";
-import type { KeyboardEvent } from "react";
+import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import type { ActivationOptions } from "./tabActivation";
 import { neighbourTab, type TabEntry } from "./tabList";
 import "./tabStrip.css";
 
 export interface TabStripProps {
   tabs: readonly TabEntry[];
-  onActivate(id: string): void;
+  onActivate(id: string, options?: ActivationOptions): void;
   onClose(id: string): void;
 }
 
-function focusTabButton(strip: Element | null, id: string): void {
-  const button = strip?.querySelector<HTMLElement>(`[data-document-tab="${CSS.escape(id)}"]`);
-  button?.focus();
+function tabButton(strip: Element | null, id: string): HTMLElement | null {
+  return strip?.querySelector<HTMLElement>(`[data-document-tab="${CSS.escape(id)}"]`) ?? null;
 }
 
 /** The strip of open documents; absent while no tab exists. */
 export function TabStrip({ tabs, onActivate, onClose }: TabStripProps) {
+  const stripRef = useRef<HTMLDivElement>(null);
+  const activeId = tabs.find((tab) => tab.active)?.id ?? null;
+
+  // Whichever way a tab became active (a click, the arrow keys, Ctrl+Tab, a newly opened file), it
+  // is shown whole, also when the strip is too narrow for all tabs.
+  useLayoutEffect(() => {
+    if (activeId === null) return;
+    tabButton(stripRef.current, activeId)
+      ?.closest(".document-tab")
+      ?.scrollIntoView({ block: "nearest", inline: "nearest" });
+  }, [activeId]);
+
   if (tabs.length === 0) return null;
 
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>, id: string) => {
@@ -24,12 +36,13 @@ export function TabStrip({ tabs, onActivate, onClose }: TabStripProps) {
     event.preventDefault();
     const target = neighbourTab(tabs, id, direction);
     if (target === null) return;
-    onActivate(target);
-    focusTabButton(event.currentTarget.closest(".document-tabs"), target);
+    // The document is shown, but the focus stays on the strip so the next arrow moves on.
+    onActivate(target, { keepFocus: true });
+    tabButton(stripRef.current, target)?.focus();
   };
 
   return (
-    <div className="document-tabs" role="tablist" aria-label="Open documents">
+    <div ref={stripRef} className="document-tabs" role="tablist" aria-label="Open documents">
       {tabs.map((tab) => (
         <div key={tab.id} className={tab.active ? "document-tab active" : "document-tab"} role="presentation">
           <button

@@ -4,6 +4,15 @@ import type { ScrollOffsets, TabLayerDependencies, TabSnapshot } from "./tabDepe
 import { withActive, withUpdatedEntry } from "./tabList";
 import type { TabRecords } from "./tabRecords";
 
+/** How an activation treats the focus. */
+export interface ActivationOptions {
+  /**
+   * The document is shown but the focus stays where it is, as when the user moves along the tab
+   * strip with the arrow keys; otherwise the shown editor takes it.
+   */
+  keepFocus?: boolean;
+}
+
 /** Moving between tabs. */
 export interface TabActivation {
   /** The live state as a snapshot, with the page's scroll offsets unless others are given. */
@@ -11,9 +20,9 @@ export interface TabActivation {
   /** Keeps the live state as the active tab's snapshot and brings its entry up to date. */
   storeActiveSnapshot(): void;
   /** Makes a tab's snapshot the live state; whatever was shown must be stored or given up first. */
-  show(id: string): void;
+  show(id: string, options?: ActivationOptions): void;
   /** Stores the active tab and shows another; refused while a document operation runs, unless forced. */
-  activate(id: string, forced: boolean): void;
+  activate(id: string, forced: boolean, options?: ActivationOptions): void;
   /** Goes back to the remembered tab after work on another one, when it still exists. */
   returnTo(remembered: string | null, current: string): void;
   /** Keeps the active tab's snapshot and entry in step with the store; answers the unsubscribe. */
@@ -43,7 +52,7 @@ export function createTabActivation(records: TabRecords, deps: ActivationDepende
     records.publish({ tabs: withUpdatedEntry(records.state().tabs, id, currentFilePath, isDirty) });
   }
 
-  function show(id: string): void {
+  function show(id: string, { keepFocus = false }: ActivationOptions = {}): void {
     const snapshot = records.snapshots.get(id);
     if (!snapshot) return;
     records.activeId = id;
@@ -52,22 +61,22 @@ export function createTabActivation(records: TabRecords, deps: ActivationDepende
     records.swapping = true;
     try {
       deps.document.write(snapshot.document);
-      deps.source.restore(snapshot.source);
+      deps.source.restore(snapshot.source, !keepFocus);
       if (snapshot.editorState) deps.editor.restoreState(snapshot.editorState);
     } finally {
       records.swapping = false;
     }
     deps.scroll.write(snapshot);
-    if (!snapshot.source.mode) deps.editor.focus();
+    if (!snapshot.source.mode && !keepFocus) deps.editor.focus();
     records.publish({ tabs: withActive(records.state().tabs, id) });
     deps.onActivated?.();
   }
 
-  function activate(id: string, forced: boolean): void {
+  function activate(id: string, forced: boolean, options?: ActivationOptions): void {
     if (deps.flag.isSet() && !forced) return;
     if (!records.snapshots.has(id) || id === records.activeId) return;
     storeActiveSnapshot();
-    show(id);
+    show(id, options);
   }
 
   return {

@@ -36,7 +36,8 @@ export interface TabEditorPort {
 /** What the tabs need of the source editor. */
 export interface TabSourcePort {
   capture(): SourceSnapshot;
-  restore(snapshot: SourceSnapshot): void;
+  /** Puts a tab's source state back; the text area takes the focus unless `focusOnLoad` is false. */
+  restore(snapshot: SourceSnapshot, focusOnLoad?: boolean): void;
   reset(text: string): void;
   setMode(on: boolean): void;
 }

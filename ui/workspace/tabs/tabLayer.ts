@@ -4,7 +4,7 @@
 // writes it back into the live objects when it becomes active. The layer is made of its pieces:
 // the records (tabRecords), activation (tabActivation), filing a document into a tab (tabFiling),
 // closing (tabClosing) and renames and deletions (tabPathChanges).
-import { createTabActivation } from "./tabActivation";
+import { createTabActivation, type ActivationOptions } from "./tabActivation";
 import { createTabClosing } from "./tabClosing";
 import type { TabLayerDependencies } from "./tabDependencies";
 import { createTabFiling } from "./tabFiling";
@@ -13,6 +13,7 @@ import { createTabPathChanges } from "./tabPathChanges";
 import { createTabRecords, type TabLayerState } from "./tabRecords";
 
 export type { TabLayerState } from "./tabRecords";
+export type { ActivationOptions } from "./tabActivation";
 
 /** What the unsaved-work question of the window close walks over. */
 export interface TabWalker {
@@ -41,7 +42,8 @@ export interface TabLayer extends TabWalker {
   onPathChanged(oldPath: string, newPath: string): void;
   beforeDeletePath(path: string): Promise<boolean>;
   onDeletedPath(path: string): void;
-  activateTab(id: string): void;
+  /** Shows the tab, unless a document operation runs; see `ActivationOptions` for the focus. */
+  activateTab(id: string, options?: ActivationOptions): void;
   closeTab(id: string): Promise<void>;
   /** Ctrl+Tab (1) and Ctrl+Shift+Tab (-1). */
   cycleTabs(direction: 1 | -1): void;
@@ -75,7 +77,7 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     finishNewTab: filing.finish,
     confirmDiscardChanges: filing.confirmDiscardChanges,
     ...pathChanges,
-    activateTab: (id) => activation.activate(id, false),
+    activateTab: (id, options) => activation.activate(id, false, options),
     closeTab: closing.closeTab,
     cycleTabs(direction) {
       const target = neighbourTab(tabs(), records.activeId, direction);

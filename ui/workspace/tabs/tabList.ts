@@ -1,6 +1,7 @@
 // The rules of the tab list: which entry is active, where a filed document goes, which tab takes
 // over when one closes, and where Ctrl+Tab and the arrow keys lead. Lists are replaced, never changed.
-import { displayName, isSamePath } from "../paths/documentPaths";
+import { samePath } from "../../common/samePath";
+import { displayName } from "../paths/documentPaths";
 
 export interface TabEntry {
   readonly id: string;
@@ -16,7 +17,7 @@ export function tabEntry(id: string, path: string | null, dirty: boolean, active
 
 /** A tab holds a path when both name the same document. */
 export function holdsPath(entry: TabEntry, path: string): boolean {
-  return entry.path !== null && isSamePath(entry.path, path);
+  return samePath(entry.path, path);
 }
 
 export function withActive(tabs: readonly TabEntry[], id: string | null): TabEntry[] {

@@ -1,12 +1,13 @@
 // Files renamed, moved or deleted elsewhere in the workspace (the file browser): the tabs holding
 // them follow, a Modified one is asked about before its file goes, and a tab whose file is gone
 // closes.
+import { normalizePath, samePath } from "../../common/samePath";
 import { baseName } from "../paths/documentPaths";
 import type { TabActivation } from "./tabActivation";
 import type { TabClosing } from "./tabClosing";
 import type { TabLayerDependencies, TabSnapshot } from "./tabDependencies";
 import type { TabFiling } from "./tabFiling";
-import { holdsPath, tabEntry, withRenamedPath } from "./tabList";
+import { holdsPath, withRenamedPath } from "./tabList";
 import type { TabRecords } from "./tabRecords";
 
 /** The tabs' part in renames and deletions. */
@@ -47,10 +48,10 @@ export function createTabPathChanges(
   const tabHolding = (path: string) => records.state().tabs.find((entry) => holdsPath(entry, path));
 
   return {
-    onPathChanged(oldPath, newPath) {
+    onPathChanged(oldPath, movedTo) {
+      const newPath = normalizePath(movedTo);
       for (const [id, snapshot] of records.snapshots) {
-        const path = snapshot.document.currentFilePath;
-        if (path === null || !holdsPath(tabEntry(id, path, false, false), oldPath)) continue;
+        if (!samePath(snapshot.document.currentFilePath, oldPath)) continue;
         records.snapshots.set(id, withMovedDocument(snapshot, newPath));
       }
       records.publish({ tabs: withRenamedPath(records.state().tabs, oldPath, newPath) });
