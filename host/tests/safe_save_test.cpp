@@ -97,15 +97,33 @@ TEST_F(SafeSave, AKillAtAnyStepLeavesTheOldOrNewFileOrAWholeCopy) {
     const Outcome found = metadata();
     ASSERT_TRUE(found.ok()) << found.message();
     EXPECT_EQ(found.result().begin().key(), "isDirectory");
-    EXPECT_EQ(found.result().back(), copy);
     EXPECT_EQ(std::next(found.result().begin(), 2).key(), "recoveryPath");
+    EXPECT_EQ(found.result().back(), copy);
+    ::unlink(copy.c_str());
   }
+  EXPECT_FALSE(metadata().result().contains("recoveryPath"));
+}
 
-  // A save that finishes takes its copy away again.
+TEST_F(SafeSave, ACopyAnInterruptedSaveLeftStaysUntilTheUserRemovesIt) {
+  linkSecondName();
+  ASSERT_TRUE(killedAt(RewriteStep::Writing, file, kNew));
+  const std::string earlier = docs + "/.a.md.vellux-recovery";
+
+  // A later interrupted save keeps its copy elsewhere, and the next open names the newest.
+  const std::string newer(kNew.size(), 'm');
+  ASSERT_TRUE(killedAt(RewriteStep::Writing, file, newer));
+  const auto newest = fs::existingRecoveryCopy(file);
+  ASSERT_TRUE(newest.has_value());
+  EXPECT_TRUE(newest->starts_with(sharedFolder + "/")) << *newest;
+  EXPECT_EQ(readFile(*newest), newer);
+
+  // A save that finishes takes only its own copy away.
   ASSERT_TRUE(fs::saveFileContents(file, "done").ok());
   EXPECT_EQ(readFile(docs + "/b.md"), "done");
-  EXPECT_EQ(entryNames(docs), (std::vector<std::string>{"a.md", "b.md"}));
-  EXPECT_FALSE(metadata().result().contains("recoveryPath"));
+  EXPECT_EQ(readFile(earlier), kNew);
+  EXPECT_EQ(readFile(*newest), newer);
+  EXPECT_EQ(entryNames(docs), (std::vector<std::string>{".a.md.vellux-recovery", "a.md", "b.md"}));
+  EXPECT_EQ(entryNames(sharedFolder).size(), 1u);
 }
 
 TEST_F(SafeSave, AFullDiskLeavesTheOldFileAndNoCopy) {
@@ -152,8 +170,8 @@ TEST_F(SafeSave, InAReadOnlyFolderTheCopyWaitsInTheSharedFolder) {
     if (!killedAt(RewriteStep::Writing, path, kNew)) return false;
     const auto copy = fs::existingRecoveryCopy(path);
     return copy && copy->starts_with(shared + "/") && copy->ends_with("-a.md.vellux-recovery") &&
-           readFile(*copy) == kNew && fs::saveFileContents(path, kNew).ok() && readFile(path) == kNew &&
-           !fs::existingRecoveryCopy(path) && entryNames(shared).empty();
+           readFile(*copy) == kNew && fs::saveFileContents(path, "done").ok() && readFile(path) == "done" &&
+           fs::existingRecoveryCopy(path) == copy && entryNames(shared).size() == 1;
   }));
   EXPECT_EQ(entryNames(docs), std::vector<std::string>{"a.md"});
 }

@@ -1,6 +1,7 @@
 #include "fs/recovery_copy.h"
 
 #include "app/app_config.h"
+#include "fs/file_operations.h"
 #include "fs/file_system.h"
 #include "fs/os_error.h"
 #include "fs/save_names.h"
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace vellux::fs {
 namespace {
@@ -27,8 +29,19 @@ std::string canonicalPath(const std::string& target) {
   return path + nameOf(target);
 }
 
-std::string sharedCopyPath(const std::string& target) {
-  return sharedRecoveryFolder() + "/" + sharedRecoveryCopyName(canonicalPath(target), nameOf(target));
+// Copies of one document kept side by side: a copy is never replaced, so a later save does not take
+// away what an earlier interrupted one left before the user has looked at it.
+constexpr int kCopiesKept = 5;
+
+std::string sharedCopyPath(const std::string& target, int number) {
+  return sharedRecoveryFolder() + "/" + sharedRecoveryCopyName(canonicalPath(target), nameOf(target), number);
+}
+
+// Where the copies of the document at `target` go, in the order they are tried.
+std::vector<std::string> copyPlaces(const std::string& target) {
+  std::vector<std::string> places{parentOf(target) + "/" + recoveryCopyName(nameOf(target))};
+  for (int number = 1; number <= kCopiesKept; ++number) places.push_back(sharedCopyPath(target, number));
+  return places;
 }
 
 // Makes `folder` and the folders above it, private to the user.
@@ -59,11 +72,6 @@ Status writeCopy(const std::string& folder, const std::string& copyName, std::st
   return success();
 }
 
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 }  // namespace
 
 std::string sharedRecoveryFolder() {
@@ -79,17 +87,32 @@ std::string sharedRecoveryFolder() {
 }
 
 Result<std::string> keepRecoveryCopy(const std::string& target, std::string_view bytes) {
-  const std::string folder = parentOf(target);
-  const std::string besideName = recoveryCopyName(nameOf(target));
-  const Status beside = writeCopy(folder, besideName, bytes);
-  if (beside) return success(folder + "/" + besideName);
-
+  std::optional<std::string> besideFailure;
+  std::optional<std::string> sharedFailure;
   const std::string sharedFolder = sharedRecoveryFolder();
-  Status shared = makeFolders(sharedFolder);
-  const std::string sharedPath = sharedCopyPath(target);
-  if (shared) shared = writeCopy(sharedFolder, nameOf(sharedPath), bytes);
-  if (shared) return success(sharedPath);
-  return failure("beside it: " + beside.error() + "; in " + sharedFolder + ": " + shared.error());
+  for (const std::string& place : copyPlaces(target)) {
+    if (entryExists(place)) continue;
+    const bool beside = parentOf(place) != sharedFolder;
+    if (!beside && !sharedFailure) {
+      if (auto made = makeFolders(sharedFolder); !made) {
+        sharedFailure = made.error();
+        break;
+      }
+    }
+    const Status written = writeCopy(parentOf(place), nameOf(place), bytes);
+    if (written) return success(place);
+    (beside ? besideFailure : sharedFailure) = written.error();
+    if (!beside) break;
+  }
+  if (!besideFailure && !sharedFailure) {
+    return failure("earlier interrupted saves left copies in every place for one, the newest " +
+                   existingRecoveryCopy(target).value_or(sharedFolder) + "; remove those no longer needed");
+  }
+  std::string reason;
+  if (besideFailure) reason = "beside it: " + *besideFailure;
+  if (besideFailure && sharedFailure) reason += "; ";
+  if (sharedFailure) reason += "in " + sharedFolder + ": " + *sharedFailure;
+  return failure(reason);
 }
 
 void discardRecoveryCopy(const std::string& copyPath) {
@@ -99,12 +122,20 @@ void discardRecoveryCopy(const std::string& copyPath) {
 std::optional<std::string> existingRecoveryCopy(std::string_view path) {
   auto checked = systemPath(path);
   if (!checked) return std::nullopt;
-  const std::string target = followLinks(checked.value());
-  const std::string beside = parentOf(target) + "/" + recoveryCopyName(nameOf(target));
-  if (isRegularFile(beside)) return beside;
-  const std::string shared = sharedCopyPath(target);
-  if (isRegularFile(shared)) return shared;
-  return std::nullopt;
+  // The newest copy holds the content the user saved last.
+  std::optional<std::string> newest;
+  struct timespec newestTime {};
+  for (const std::string& place : copyPlaces(followLinks(checked.value()))) {
+    struct stat info {};
+    if (::lstat(place.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const struct timespec& modified = info.st_mtim;
+    if (!newest || modified.tv_sec > newestTime.tv_sec ||
+        (modified.tv_sec == newestTime.tv_sec && modified.tv_nsec > newestTime.tv_nsec)) {
+      newest = place;
+      newestTime = modified;
+    }
+  }
+  return newest;
 }
 
 }  // namespace vellux::fs

@@ -16,15 +16,16 @@ namespace vellux::fs {
 // that is not set.
 std::string sharedRecoveryFolder();
 
-// Writes `bytes` as the recovery copy of the document at `target` (its links already followed): whole
-// or not at all, flushed to the device. Beside the document when a file can be made there, else in the
-// shared folder. The copy's path, or a sentence saying why neither place took it.
+// Writes `bytes` as a recovery copy of the document at `target` (its links already followed): whole or
+// not at all, flushed to the device. Beside the document when a file can be made there, else in the
+// shared folder; never over a copy an earlier interrupted save left. The copy's path, or a sentence
+// saying why no place took it.
 Result<std::string> keepRecoveryCopy(const std::string& target, std::string_view bytes);
 
 // Removes a copy keepRecoveryCopy made, once the document itself holds the content.
 void discardRecoveryCopy(const std::string& copyPath);
 
-// The recovery copy of the document at `path` (links followed), if an interrupted rewrite left one.
+// The newest recovery copy of the document at `path` (links followed), if an interrupted rewrite left one.
 std::optional<std::string> existingRecoveryCopy(std::string_view path);
 
 }  // namespace vellux::fs

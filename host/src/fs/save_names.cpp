@@ -79,10 +79,11 @@ std::string recoveryCopyName(std::string_view documentName) {
   return name;
 }
 
-std::string sharedRecoveryCopyName(std::string_view fullPath, std::string_view documentName) {
+std::string sharedRecoveryCopyName(std::string_view fullPath, std::string_view documentName, int number) {
   std::string name = hashOf(fullPath);
   name += '-';
   name += cutName(documentName, kCutNameLength);
+  if (number > 1) name += "." + std::to_string(number);
   name += kRecoverySuffix;
   return name;
 }

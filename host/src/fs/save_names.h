@@ -22,7 +22,8 @@ bool isTemporaryOf(std::string_view entryName, std::string_view documentName);
 std::string recoveryCopyName(std::string_view documentName);
 
 // The recovery copy's name in the shared recovery folder, where copies of documents from many folders
-// meet: "HASH-NAME.vellux-recovery", the hash taken of the document's full path.
-std::string sharedRecoveryCopyName(std::string_view fullPath, std::string_view documentName);
+// meet: "HASH-NAME.vellux-recovery", the hash taken of the document's full path; a further copy of the
+// same document has its number before the suffix ("HASH-NAME.2.vellux-recovery").
+std::string sharedRecoveryCopyName(std::string_view fullPath, std::string_view documentName, int number = 1);
 
 }  // namespace vellux::fs
