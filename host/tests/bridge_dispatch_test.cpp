@@ -1,6 +1,7 @@
 #include "bridge/arguments.h"
 #include "bridge/dispatcher.h"
 #include "bridge/request.h"
+#include "bridge/request_intake.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,14 @@ class ThreadRunner final : public TaskRunner {
       changed_.notify_all();
     });
   }
+  void runThenOnMain(std::function<MainThreadStep()> work) override {
+    threads_.emplace_back([this, work = std::move(work)] {
+      MainThreadStep step = work();
+      std::lock_guard lock(mutex_);
+      finished_.push_back(std::move(step));
+      changed_.notify_all();
+    });
+  }
   // Answers `count` requests in the order the workers finished.
   void deliver(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -70,7 +79,20 @@ class ThreadRunner final : public TaskRunner {
 class DroppingRunner final : public TaskRunner {
  public:
   void run(RunsOn, std::function<Outcome()>, PendingReply) override {}
+  void runThenOnMain(std::function<MainThreadStep()>) override {}
 };
+
+// Keeps the work it is given until the test runs it, in whatever order the test likes.
+class HeldWorkRunner final : public TaskRunner {
+ public:
+  std::vector<std::function<MainThreadStep()>> held;
+  void run(RunsOn, std::function<Outcome()> work, PendingReply reply) override { std::move(reply).answer(work()); }
+  void runThenOnMain(std::function<MainThreadStep()> work) override { held.push_back(std::move(work)); }
+};
+
+std::unique_ptr<AnswerChannel> channelInto(std::vector<json>& answers) {
+  return std::make_unique<RecordingChannel>(answers);
+}
 
 TEST(Arguments, ReadsStringsAndReportsMissingOrMistypedKeys) {
   struct Case {
@@ -280,6 +302,103 @@ TEST(Request, TakesTheRequestApartOrRefusesIt) {
     ASSERT_FALSE(refused.ok()) << text;
     EXPECT_EQ(refused.error(), "The request is not a valid command request.") << text;
   }
+}
+
+// A request whose arrays and objects nest `levels` deep, the request's own object counted.
+std::string nestedRequest(size_t levels, const std::string& after = "") {
+  return R"({"id":5,"cmd":"echo_now","args":{"text":)" + std::string(levels - 2, '[') + std::string(levels - 2, ']') +
+         "}" + after + "}";
+}
+
+TEST(Request, RefusesNestingDeeperThanTheLimitWithoutCrashing) {
+  EXPECT_TRUE(parseRequest(nestedRequest(256)).ok());
+  for (const size_t levels : {257, 50000, 2000000}) {
+    const auto refused = parseRequest(nestedRequest(levels));
+    ASSERT_FALSE(refused.ok()) << levels;
+    EXPECT_EQ(refused.error(),
+              "The request is not a valid command request: its arrays and objects nest more than 256 levels deep.");
+    EXPECT_EQ(readRequestId(nestedRequest(levels)), 5);
+  }
+}
+
+TEST(Request, ReadsTheIdOfATextItCannotTakeApart) {
+  struct Case {
+    std::string text;
+    json id;
+  };
+  const std::vector<Case> cases{
+      {R"({"id":12,"cmd":"save_text_file","args":{"content":"\ud800"}})", 12},  // a lone surrogate
+      {R"( { "cmd" : "x", "args" : {"p":"\udc00", "id": 3, "q": [1, {"id": 4}]} , "id" : "last" })", "last"},
+      {R"({"id":9,"cmd":"read_text_file","args":{"path":"/a.)", 9},
+      {"{\"id\":-1.5e3,\"cmd\":\"caf\xe9\"}", -1500.0},
+      {R"({"k\"ey":"\"id\":1","id":true,})", true},
+      {R"({"id":[1],"cmd":)", nullptr},
+      {"{\"id\":\"caf\xe9\",\"cmd\":}", nullptr},  // an id that cannot travel back as JSON text
+      {R"({"id":01,"cmd":)", nullptr},
+      {R"({"cmd":"x" "id":2})", nullptr},
+      {R"([{"id":1}])", nullptr},
+      {R"("id":1)", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(parseRequest(c.text).ok()) << c.text;
+    EXPECT_EQ(readRequestId(c.text), c.id) << c.text;
+  }
+}
+
+class RequestIntakeTest : public DispatcherTest {
+ protected:
+  HeldWorkRunner held;
+  Dispatcher dispatcher{table, held};
+  std::vector<json> answers;
+
+  // Runs the held work on another thread in the order given, then its main-thread steps here.
+  void finishInOrder(const std::vector<size_t>& order) {
+    std::vector<TaskRunner::MainThreadStep> steps;
+    std::thread worker([&] {
+      for (const size_t i : order) steps.push_back(held.held[i]());
+    });
+    worker.join();
+    for (auto& step : steps) step();
+  }
+};
+
+TEST_F(RequestIntakeTest, ReadsOffTheMainThreadAndDispatchesInTheOrderTextsArrived) {
+  RequestIntake intake(dispatcher);
+  intake.receive(R"({"id":1,"cmd":"echo_now","args":{"text":"first"}})", channelInto(answers));
+  intake.receive(R"({"id":2,"cmd":"echo_now","args":{"text":"\ud800"}})", channelInto(answers));
+  intake.receive(nestedRequest(300), channelInto(answers));
+  intake.receive(R"({"id":4,"cmd":"echo_now","args":{"text":"last"}})", channelInto(answers));
+  EXPECT_TRUE(answers.empty()) << "nothing is read while the text arrives";
+  ASSERT_EQ(held.held.size(), 4u);
+
+  // The later requests are read first; they wait for the first one's turn.
+  finishInOrder({3, 2, 1});
+  EXPECT_TRUE(answers.empty());
+  finishInOrder({0});
+  std::vector<std::string> texts;
+  for (const auto& answer : answers) texts.push_back(answer.dump());
+  EXPECT_EQ(
+      texts,
+      (std::vector<std::string>{
+          R"({"ok":true,"value":"first","id":1})",
+          R"({"ok":false,"error":"The request is not a valid command request.","id":2})",
+          R"({"ok":false,"error":"The request is not a valid command request: its arrays and objects nest more than 256 levels deep.","id":5})",
+          R"({"ok":true,"value":"last","id":4})",
+      }));
+}
+
+TEST_F(RequestIntakeTest, AnswersWhatIsStillWaitingWhenItGoes) {
+  {
+    RequestIntake intake(dispatcher);
+    intake.receive(R"({"id":1,"cmd":"echo_now","args":{"text":"a"}})", channelInto(answers));
+    intake.receive(R"({"id":2,"cmd":"echo_now","args":{"text":"b"}})", channelInto(answers));
+    finishInOrder({1});  // read, but waiting for the first one's turn
+  }
+  ASSERT_EQ(answers.size(), 2u);
+  for (const auto& answer : answers) EXPECT_EQ(answer["error"], "The command ended without an answer.");
+  finishInOrder({0});  // too late: nobody is left to answer
+  EXPECT_EQ(answers.size(), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,11 @@ class WorkerThreadRunner final : public bridge::TaskRunner {
     std::thread([&] { outcome = work(); }).join();
     std::move(reply).answer(*outcome);
   }
+  void runThenOnMain(std::function<MainThreadStep()> work) override {
+    MainThreadStep step;
+    std::thread([&] { step = work(); }).join();
+    step();
+  }
 };
 
 // Keeps the answers' texts.

@@ -104,6 +104,7 @@ class InlineRunner : public bridge::TaskRunner {
   void run(bridge::RunsOn, std::function<Outcome()> work, bridge::PendingReply reply) override {
     std::move(reply).answer(work());
   }
+  void runThenOnMain(std::function<MainThreadStep()> work) override { work()(); }
 };
 
 // The whole command table, each command run to completion on the test's thread.

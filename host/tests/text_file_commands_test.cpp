@@ -1,8 +1,15 @@
 #include "command_test_support.h"
 
+#include "fs/file_operations.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <thread>
 
 namespace vellux::testing {
@@ -42,9 +49,45 @@ TEST_F(TextFileCommands, ReadRefusesWhatIsNotUtf8Text) {
   EXPECT_EQ(errorOf(read(std::string("/tmp/a\0.md", 10))), "file name contained an unexpected NUL byte");
 }
 
-TEST_F(TextFileCommands, ReadOfAPipeWithoutWriterDoesNotHang) {
+TEST_F(TextFileCommands, ReadRefusesDevicesPipesAndSocketsWithoutWaiting) {
   ASSERT_EQ(::mkfifo((folder / "pipe.md").c_str(), 0600), 0);
-  EXPECT_EQ(read(folder / "pipe.md").result(), "");
+  ASSERT_EQ(::symlink("/dev/zero", (folder / "zero.md").c_str()), 0);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address {};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = folder / "socket.md";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  for (const std::string& path : {folder / "pipe.md", folder / "zero.md", socketPath, std::string("/dev/urandom")}) {
+    EXPECT_EQ(errorOf(read(path)), "Only regular files can be opened; this path names a device, a pipe or a socket.")
+        << path;
+  }
+  ::close(listening);
+}
+
+TEST_F(TextFileCommands, ReadRefusesFilesLargerThanTheEditorHolds) {
+  const auto sized = [&](const std::string& name, off_t size) {
+    writeFile(folder / name, "");
+    EXPECT_EQ(::truncate((folder / name).c_str(), size), 0);
+    return folder / name;
+  };
+  EXPECT_EQ(read(sized("limit.md", 16 << 20)).result().get<std::string>().size(), size_t{16} << 20);
+  EXPECT_EQ(errorOf(read(sized("over.md", (16 << 20) + 1))),
+            "This file is too large to open: it is 16,777,217 bytes (16.0 MiB), and the largest file vellux opens "
+            "is 16 MiB.");
+  EXPECT_EQ(errorOf(read(sized("huge.md", 60 << 20))),
+            "This file is too large to open: it is 62,914,560 bytes (60.0 MiB), and the largest file vellux opens "
+            "is 16 MiB.");
+}
+
+TEST(ReadRegularFile, StopsAFileThatGrowsPastTheLimitWhileItIsRead) {
+  // The system's own files report no size and yet have content: only the reading finds out.
+  const auto maps = fs::readRegularFile("/proc/self/maps", 64);
+  ASSERT_FALSE(maps.ok());
+  EXPECT_EQ(maps.error(),
+            "This file is too large to open: it grew past the largest size vellux opens, 64 bytes, while it was read.");
+  EXPECT_TRUE(fs::readRegularFile("/proc/self/maps", 1 << 20).ok());
 }
 
 TEST_F(TextFileCommands, SaveWritesExactlyTheNewBytes) {
@@ -120,6 +163,32 @@ TEST_F(TextFileCommands, AFailedWriteLeavesTheOldFileWhole) {
     return errorOf(saved) == "File too large (os error 27)" && readFile(path) == original &&
            entryNames(folderPath) == std::vector<std::string>{"a.md"};
   }));
+}
+
+TEST_F(TextFileCommands, SaveRemovesOnlyTheTemporaryFilesInterruptedSavesOfTheDocumentLeft) {
+  writeFile(folder / "a.md", "old");
+  const auto made = [&](const std::string& name, time_t secondsAgo) {
+    writeFile(folder / name, "partial");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - secondsAgo, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0);
+  };
+  made(".a.md.vellux-save-abcd1234.tmp", 120);  // left behind: goes
+  made(".vellux-save-abcd1234.tmp", 120);       // left behind by an older vellux: goes
+  made(".a.md.vellux-save-young123.tmp", 0);    // a save may be writing it: stays
+  made(".a.md.vellux-save-locked12.tmp", 120);  // a running save holds it: stays
+  made(".b.md.vellux-save-abcd1234.tmp", 120);  // another document's: stays
+  made(".a.md.vellux-save-ABCD1234.tmp", 120);  // not a name vellux makes: stays
+  made(".a.md.vellux-save-abcd1234.tmp~", 120);
+  ::mkdir((folder / ".a.md.vellux-save-folder12.tmp").c_str(), 0755);
+  const int held = ::open((folder / ".a.md.vellux-save-locked12.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(save(folder / "a.md", "new").ok());
+  EXPECT_EQ(entryNames(folder.path()),
+            (std::vector<std::string>{".a.md.vellux-save-ABCD1234.tmp", ".a.md.vellux-save-abcd1234.tmp~",
+                                      ".a.md.vellux-save-folder12.tmp", ".a.md.vellux-save-locked12.tmp",
+                                      ".a.md.vellux-save-young123.tmp", ".b.md.vellux-save-abcd1234.tmp", "a.md"}));
+  ::close(held);
 }
 
 TEST_F(TextFileCommands, ReportsModificationTimeInWholeMilliseconds) {

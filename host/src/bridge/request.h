@@ -11,6 +11,13 @@ namespace vellux::bridge {
 
 inline constexpr const char* kNotARequest = "The request is not a valid command request.";
 
+// How deeply arrays and objects may nest in a request. The page's deepest (the menu's description) is a
+// few levels; far deeper text only comes from a hostile page, and would exhaust the stack of whatever
+// walks it.
+inline constexpr int kDeepestNesting = 256;
+inline constexpr const char* kNestedTooDeeply =
+    "The request is not a valid command request: its arrays and objects nest more than 256 levels deep.";
+
 // A request taken apart: the id its answer carries back, the command's name and its argument record.
 struct Request {
   json id;
@@ -18,8 +25,14 @@ struct Request {
   json args;
 };
 
-// The request in `text`, or kNotARequest when it is not JSON or names no command. A missing id is
-// null and missing arguments are an empty record.
+// The request in `text`, or kNotARequest when it is not JSON or names no command, or kNestedTooDeeply.
+// A missing id is null and missing arguments are an empty record.
 Result<Request> parseRequest(std::string_view text);
+
+// The id of the request in `text`, read even when the rest of the text is malformed, so that the answer
+// to a request that cannot be read still reaches whoever waits for it: the value of the first "id" key
+// of the outermost object, when it is a number, a string, true, false or null written correctly.
+// Null when there is none.
+json readRequestId(std::string_view text);
 
 }  // namespace vellux::bridge

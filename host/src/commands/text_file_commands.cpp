@@ -10,7 +10,7 @@ namespace vellux::commands {
 bridge::Outcome readTextFile(const bridge::Arguments& args) {
   const auto path = args.requiredString("path");
   if (!path) return bridge::Outcome::error(path.error());
-  auto content = fs::readWholeFile(path.value());
+  auto content = fs::readRegularFile(path.value(), kLargestOpenedFile);
   if (!content) return bridge::Outcome::error(content.error());
   if (!fs::isValidUtf8(content.value())) return bridge::Outcome::error(fs::kInvalidUtf8);
   return bridge::Outcome::value(std::move(content).value());
@@ -28,6 +28,7 @@ bridge::json fileMetadataRecord(const fs::EntryMetadata& metadata) {
   bridge::json record = bridge::json::object();
   record["isDirectory"] = metadata.isDirectory;
   record["modifiedMs"] = metadata.modifiedMs ? bridge::json(*metadata.modifiedMs) : bridge::json(nullptr);
+  if (metadata.recoveryPath) record["recoveryPath"] = *metadata.recoveryPath;
   return record;
 }
 

@@ -11,14 +11,26 @@
 
 namespace vellux::fs {
 
-// The whole content of the file at `path`. A pipe without a writer reads as empty instead of waiting.
-Result<std::string> readWholeFile(std::string_view path);
+// The refusal of a path that names a device, a pipe or a socket rather than a file with an end.
+inline constexpr const char* kNotARegularFile =
+    "Only regular files can be opened; this path names a device, a pipe or a socket.";
+
+// The refusal of a file larger than `limit` bytes: its size in bytes and MiB, or, for a file that grew
+// past the limit while it was read, that it did, and the limit.
+std::string fileTooLargeMessage(std::optional<uint64_t> size, uint64_t limit);
+
+// The whole content of the regular file at `path` (links followed), refused before it is read when it is
+// larger than `limit` bytes, and while it is read when it grows past it. A folder fails as the system
+// reports it, devices, pipes and sockets with kNotARegularFile; neither is opened for reading.
+Result<std::string> readRegularFile(std::string_view path, uint64_t limit);
 
 // What get_file_metadata reports of an entry, links followed.
 struct EntryMetadata {
   bool isDirectory = false;
   // Milliseconds since 1970; none for a time before 1970.
   std::optional<int64_t> modifiedMs;
+  // The complete copy of the content an interrupted in-place save was writing, if one was left.
+  std::optional<std::string> recoveryPath;
 };
 
 // The metadata of the entry at `path`, following links.

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,17 +56,30 @@ Opened openChecked(const std::string& path, int flags, mode_t mode = 0666);
 // open(2) with O_CLOEXEC added; `mode` only matters with O_CREAT.
 Result<UniqueFd> openFile(std::string_view path, int flags, mode_t mode = 0666);
 
-// The whole content of what `fd` reads, to its end.
-Result<std::string> readToEnd(int fd);
+// The whole content of what `fd` reads, to its end, or its first `limit` bytes when it has more.
+Result<std::string> readToEnd(int fd, uint64_t limit = UINT64_MAX);
 
 // Writes every byte, retrying interrupted and partial writes; a write that makes no progress fails
 // with "failed to write whole buffer".
 Status writeAll(int fd, std::string_view bytes);
+
+// Writes every byte at `offset`, as writeAll does, without moving the descriptor's position.
+Status writeAllAt(int fd, std::string_view bytes, off_t offset);
 
 // Flushes the file's data and metadata to the device.
 Status syncToDevice(int fd);
 
 // The folder part of a path ("." for a bare name, "/" for a name in the root).
 std::string parentOf(const std::string& path);
+
+// The part after the last "/" ("a.md" of "/notes/a.md").
+std::string nameOf(const std::string& path);
+
+// Follows symbolic links at the end of `path` one hop at a time, so a link to a file that does not
+// exist yet still names where the content belongs. A loop is left for the open to report.
+std::string followLinks(const std::string& path);
+
+// Flushes a folder's entries to the device, so a rename or removal in it lasts. Best effort.
+void syncFolder(const std::string& folder);
 
 }  // namespace vellux::fs

@@ -2,94 +2,128 @@
 
 #include "fs/file_system.h"
 #include "fs/os_error.h"
+#include "fs/recovery_copy.h"
+#include "fs/save_temporaries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <ctime>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace vellux::fs {
 namespace {
 
-// Follows symbolic links at the end of `path` one hop at a time, so a link to a file that does not
-// exist yet still names where the content belongs. A loop is left for the open to report.
-std::string finalTarget(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
-    const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
-    if (length < 0 || static_cast<size_t>(length) >= buffer.size()) return current;
-    std::string target(buffer.data(), static_cast<size_t>(length));
-    if (!target.empty() && target.front() == '/') {
-      current = std::move(target);
-    } else {
-      current = parentOf(current);
-      current += '/';
-      current += target;
-    }
-  }
-  return current;
+// The in-place rewrite writes in pieces of this size, so a test can stop it between two.
+constexpr size_t kRewritePiece = size_t{1} << 20;
+
+int reached(const RewriteCheckpoint& checkpoint, RewriteStep step) { return checkpoint ? checkpoint(step) : 0; }
+
+std::string noCopyMessage(const std::string& reason) {
+  return "The file was not changed: it can only be saved by rewriting it in place, and no copy of the new "
+         "content could be kept first (" +
+         reason + ").";
 }
 
-std::string randomSuffix(std::mt19937& generator) {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
-  std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += kAlphabet[pick(generator)];
-  return suffix;
+std::string stoppedPartWayMessage(const std::string& reason, const std::string& copyPath) {
+  return "Saving stopped part-way (" + reason +
+         "), so the file may be incomplete; its complete new content is kept in " + copyPath + ".";
 }
 
-struct TemporaryFile {
-  std::string path;
-  UniqueFd fd;
-};
-
-// A new, empty hidden file beside `target`; the umask applies to its permission bits as to any new file.
-Result<TemporaryFile> createTemporaryBeside(const std::string& target) {
-  const std::string folder = parentOf(target);
-  // Seeded afresh for each save: concurrent saves on several workers share no generator.
-  std::mt19937 generator{std::random_device{}()};
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string candidate = folder + "/.vellux-save-" + randomSuffix(generator) + ".tmp";
-    Opened opened = openChecked(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-    if (opened.fd.valid()) return success(TemporaryFile{std::move(candidate), std::move(opened.fd)});
-    if (opened.error != EEXIST) return osFailure(opened.error);
-  }
-  return osFailure(EEXIST);
-}
-
-// The old way: truncate and write through the existing descriptor.
-Status rewriteInPlace(UniqueFd fd, const struct stat& info, std::string_view bytes) {
+// Devices and pipes: nothing to replace and nothing to truncate, the bytes are written through.
+Status writeThrough(UniqueFd fd, std::string_view bytes) {
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) return lastOsFailure();
   if (auto written = writeAll(fd.get(), bytes); !written) return written;
-  if (S_ISREG(info.st_mode)) {
-    if (auto synced = syncToDevice(fd.get()); !synced) return synced;
-  }
   return fd.close();
 }
 
+// The old content, to put back if the rewrite fails part-way; none when it cannot be read.
+std::optional<std::string> oldContentOf(const std::string& target) {
+  Opened opened = openChecked(target, O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (!opened.fd.valid()) return std::nullopt;
+  auto content = readToEnd(opened.fd.get());
+  if (!content) return std::nullopt;
+  return std::move(content).value();
+}
+
+// Reserves the blocks for `newSize` bytes so the rewrite cannot run out of space part-way; an error
+// number when it cannot. Where the file system reserves nothing, the file is grown to the new size.
+int reserveSpace(int fd, off_t newSize, off_t oldSize) {
+  if (newSize == 0) return 0;
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) == 0) return 0;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  if (newSize <= oldSize) return 0;
+  return ::posix_fallocate(fd, oldSize, newSize - oldSize);
+}
+
+// Writes `bytes` over the file from its start, cuts it to their length and flushes it.
+Status overwrite(int fd, std::string_view bytes, const RewriteCheckpoint& checkpoint) {
+  for (size_t offset = 0; offset < bytes.size(); offset += kRewritePiece) {
+    if (auto written = writeAllAt(fd, bytes.substr(offset, kRewritePiece), static_cast<off_t>(offset)); !written)
+      return written;
+    if (const int failed = reached(checkpoint, RewriteStep::Writing)) return osFailure(failed);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return lastOsFailure();
+  return syncToDevice(fd);
+}
+
+// A regular file that must keep its identity: the recovery copy first, then the space, then the bytes.
+Status rewriteKeepingCopy(UniqueFd fd, const struct stat& info, const std::string& target, std::string_view bytes,
+                          const RewriteCheckpoint& checkpoint) {
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+  auto copy = keepRecoveryCopy(target, bytes);
+  if (!copy) return failure(noCopyMessage(copy.error()));
+  const std::string& copyPath = copy.value();
+  if (const int failed = reached(checkpoint, RewriteStep::CopyKept)) {
+    discardRecoveryCopy(copyPath);
+    return osFailure(failed);
+  }
+
+  const off_t oldSize = info.st_size;
+  int failed = reached(checkpoint, RewriteStep::Reserving);
+  if (failed == 0) failed = reserveSpace(fd.get(), static_cast<off_t>(bytes.size()), oldSize);
+  if (failed != 0) {
+    // Whatever was reserved or grown goes again; the old content was not touched.
+    (void)::ftruncate(fd.get(), oldSize);
+    discardRecoveryCopy(copyPath);
+    return osFailure(failed);
+  }
+
+  const std::optional<std::string> oldContent = oldContentOf(target);
+  Status rewritten = overwrite(fd.get(), bytes, checkpoint);
+  if (rewritten) {
+    if (const int stopped = reached(checkpoint, RewriteStep::Written)) rewritten = osFailure(stopped);
+  }
+  if (rewritten) rewritten = fd.close();
+  if (rewritten) {
+    discardRecoveryCopy(copyPath);
+    return success();
+  }
+  if (fd.valid() && oldContent && overwrite(fd.get(), *oldContent, {})) {
+    discardRecoveryCopy(copyPath);
+    return rewritten;
+  }
+  return failure(stoppedPartWayMessage(rewritten.error(), copyPath));
+}
+
+// A new file where no temporary file could be made: nothing old to lose, and nothing half-written stays.
 Status createInPlace(const std::string& target, std::string_view bytes) {
-  auto created = openFile(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
+  auto created = openFile(target, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666);
   if (!created) return Error{created.error()};
   UniqueFd fd = std::move(created).value();
-  if (auto written = writeAll(fd.get(), bytes); !written) return written;
-  if (auto synced = syncToDevice(fd.get()); !synced) return synced;
-  return fd.close();
+  Status written = writeAll(fd.get(), bytes);
+  if (written) written = syncToDevice(fd.get());
+  if (written) written = fd.close();
+  if (!written) ::unlink(target.c_str());
+  return written;
 }
 
-// Makes the renamed file durable: the folder's entry is flushed too. Best effort; the data is already safe.
-void syncFolderOf(const std::string& target) {
-  if (auto folder = openFile(parentOf(target), O_RDONLY | O_DIRECTORY)) (void)syncToDevice(folder.value().get());
-}
-
-Status fillAndReplace(TemporaryFile& temporary, const std::string& target, std::string_view bytes) {
+Status fillAndReplace(SaveTemporary& temporary, const std::string& target, std::string_view bytes) {
   if (auto written = writeAll(temporary.fd.get(), bytes); !written) return written;
   if (auto synced = syncToDevice(temporary.fd.get()); !synced) return synced;
   if (auto closed = temporary.fd.close(); !closed) return closed;
@@ -99,10 +133,10 @@ Status fillAndReplace(TemporaryFile& temporary, const std::string& target, std::
 
 }  // namespace
 
-Status saveFileContents(std::string_view path, std::string_view bytes) {
+Status saveFileContents(std::string_view path, std::string_view bytes, const RewriteCheckpoint& checkpoint) {
   auto checked = systemPath(path);
   if (!checked) return Error{checked.error()};
-  const std::string target = finalTarget(checked.value());
+  const std::string target = followLinks(checked.value());
 
   // Opening for writing without truncating is the permission check: a read-only file, a folder or a busy
   // executable is refused here, before anything changes. O_NONBLOCK keeps a FIFO from hanging the worker.
@@ -111,18 +145,21 @@ Status saveFileContents(std::string_view path, std::string_view bytes) {
   const bool exists = probe.fd.valid();
   struct stat info {};
   if (exists && ::fstat(probe.fd.get(), &info) != 0) return lastOsFailure();
+  if (exists && !S_ISREG(info.st_mode)) return writeThrough(std::move(probe.fd), bytes);
 
-  // Other hard links would keep the old content, and devices and pipes cannot be replaced by a file.
-  if (exists && (!S_ISREG(info.st_mode) || info.st_nlink > 1)) {
-    return rewriteInPlace(std::move(probe.fd), info, bytes);
-  }
+  const std::string folder = parentOf(target);
+  const std::string name = nameOf(target);
+  removeStaleSaveTemporaries(folder, name, std::time(nullptr));
 
-  auto temporary = createTemporaryBeside(target);
+  // Other hard links would keep the old content if the file were replaced.
+  if (exists && info.st_nlink > 1) return rewriteKeepingCopy(std::move(probe.fd), info, target, bytes, checkpoint);
+
+  auto temporary = createSaveTemporary(folder, name, 0666);
   if (!temporary) {
-    if (exists) return rewriteInPlace(std::move(probe.fd), info, bytes);
+    if (exists) return rewriteKeepingCopy(std::move(probe.fd), info, target, bytes, checkpoint);
     return createInPlace(target, bytes);
   }
-  TemporaryFile& replacement = temporary.value();
+  SaveTemporary& replacement = temporary.value();
 
   if (exists) {
     const bool sameOwner = info.st_uid == ::geteuid() && info.st_gid == ::getegid();
@@ -130,7 +167,8 @@ Status saveFileContents(std::string_view path, std::string_view bytes) {
     if (!ownerKept || ::fchmod(replacement.fd.get(), info.st_mode & 07777) != 0) {
       // Replacing the file would change who owns it or who may use it; keep the file itself instead.
       ::unlink(replacement.path.c_str());
-      return rewriteInPlace(std::move(probe.fd), info, bytes);
+      replacement.fd = UniqueFd();
+      return rewriteKeepingCopy(std::move(probe.fd), info, target, bytes, checkpoint);
     }
   }
 
@@ -138,7 +176,7 @@ Status saveFileContents(std::string_view path, std::string_view bytes) {
     ::unlink(replacement.path.c_str());
     return replaced;
   }
-  syncFolderOf(target);
+  syncFolder(folder);
   return success();
 }
 

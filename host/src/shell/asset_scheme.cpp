@@ -15,6 +15,16 @@
 namespace vellux::shell {
 namespace {
 
+// The page runs only the app's own scripts and talks only to the app: no inline script, no eval, no
+// plugin, no form or base address elsewhere, no frame from elsewhere and no fetch elsewhere. Documents'
+// remote and embedded images still show. Inline styles stay allowed: TipTap puts its editor's base
+// rules into a <style> element it adds, and a document's own HTML may carry style attributes; a style
+// runs no code.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; "
+    "style-src 'self' 'unsafe-inline'; font-src 'self' data:; img-src 'self' http: https: data: blob:; "
+    "frame-src 'none'; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
 void finishWithError(WebKitURISchemeRequest* request, const char* message) {
   const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message));
   webkit_uri_scheme_request_finish_error(request, error.get());
@@ -60,6 +70,9 @@ void serveAsset(WebKitURISchemeRequest* request, gpointer) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", mime.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  // The policy belongs to the page; scripts, styles and fonts are governed by the page that loads them.
+  if (mime.starts_with("text/html"))
+    soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

@@ -1,6 +1,5 @@
 #include "shell/bridge_transport.h"
 
-#include "bridge/request.h"
 #include "shell/glib_handles.h"
 #include "shell/host_events.h"
 #include "shell/page_scripts.h"
@@ -57,7 +56,7 @@ void addUserScripts(WebKitUserContentManager* manager) {
 BridgeTransport::BridgeTransport(WebKitWebView* view, const bridge::Dispatcher& dispatcher)
     : view_(view),
       manager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(webkit_web_view_get_user_content_manager(view)))),
-      dispatcher_(dispatcher) {
+      intake_(dispatcher) {
   addUserScripts(manager_.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(manager_.get(), kBridgeHandler, kBridgeWorld);
   g_signal_connect(manager_.get(), "script-message-with-reply-received::vellux", G_CALLBACK(onMessage), this);
@@ -77,7 +76,7 @@ gboolean BridgeTransport::onMessage(WebKitUserContentManager*, JSCValue* message
   return TRUE;
 }
 
-void BridgeTransport::handle(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* context) {
+void BridgeTransport::handle(std::string text, WebKitScriptMessageReply* reply, JSCContext* context) {
   auto channel = std::make_unique<ScriptReplyChannel>(reply, context);
   // The relay only runs in the app's top frame; this also refuses a page that navigated elsewhere.
   if (!showsOwnPage(view_)) {
@@ -85,13 +84,7 @@ void BridgeTransport::handle(const std::string& text, WebKitScriptMessageReply* 
         .answer(bridge::Outcome::error("Only the vellux page may use the host."));
     return;
   }
-  auto request = bridge::parseRequest(text);
-  if (!request) {
-    bridge::PendingReply(nullptr, std::move(channel)).answer(bridge::Outcome::error(request.error()));
-    return;
-  }
-  auto& [id, name, args] = request.value();
-  dispatcher_.dispatch(name, std::move(args), bridge::PendingReply(std::move(id), std::move(channel)));
+  intake_.receive(std::move(text), std::move(channel));
 }
 
 }  // namespace vellux::shell

@@ -3,6 +3,7 @@
 // handler that lives in an isolated script world of the app's own top frame.
 
 #include "bridge/dispatcher.h"
+#include "bridge/request_intake.h"
 #include "shell/glib_handles.h"
 
 #include <webkit2/webkit2.h>
@@ -11,8 +12,8 @@
 
 namespace vellux::shell {
 
-// Installs the relay and the bridge's handler in the view's content manager; every request goes to the
-// one dispatcher, which answers it exactly once. The view must outlive this object.
+// Installs the relay and the bridge's handler in the view's content manager; every request goes through
+// one intake to the one dispatcher, and is answered exactly once. The view must outlive this object.
 class BridgeTransport {
  public:
   BridgeTransport(WebKitWebView* view, const bridge::Dispatcher& dispatcher);
@@ -23,11 +24,11 @@ class BridgeTransport {
  private:
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                             gpointer self);
-  void handle(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* context);
+  void handle(std::string text, WebKitScriptMessageReply* reply, JSCContext* context);
 
   WebKitWebView* view_;
   GObjectPtr<WebKitUserContentManager> manager_;
-  const bridge::Dispatcher& dispatcher_;
+  bridge::RequestIntake intake_;
 };
 
 }  // namespace vellux::shell

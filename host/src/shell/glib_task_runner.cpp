@@ -1,6 +1,6 @@
 #include "shell/glib_task_runner.h"
 
-#include <optional>
+#include <memory>
 #include <utility>
 
 namespace vellux::shell {
@@ -15,10 +15,10 @@ ThreadPoolPtr newPool(GFunc work, gpointer self, gint maxThreads) {
 
 }  // namespace
 
+// Made and destroyed on the main thread, so whatever its work holds (a reply, say) goes there too.
 struct GlibTaskRunner::Job {
-  std::function<bridge::Outcome()> work;
-  bridge::PendingReply reply;
-  std::optional<bridge::Outcome> outcome;  // none when the work failed without one
+  std::function<MainThreadStep()> work;
+  MainThreadStep then;  // none when the work failed without one
 };
 
 GlibTaskRunner::GlibTaskRunner()
@@ -34,21 +34,35 @@ GlibTaskRunner::~GlibTaskRunner() {
 }
 
 void GlibTaskRunner::run(bridge::RunsOn where, std::function<bridge::Outcome()> work, bridge::PendingReply reply) {
-  auto job = std::make_unique<Job>(Job{std::move(work), std::move(reply), std::nullopt});
+  auto pending = std::make_shared<bridge::PendingReply>(std::move(reply));
+  auto job = std::make_unique<Job>(Job{[work = std::move(work), pending]() -> MainThreadStep {
+                                         return [pending, outcome = work()] { std::move(*pending).answer(outcome); };
+                                       },
+                                       nullptr});
   // A dialog may stay open as long as the user likes: it gets a thread of its own rather than holding
   // one of the pool's workers. File-system and font work share the pool.
-  GThreadPool* pool = where == bridge::RunsOn::DialogThread ? dialogThreads_.get() : pool_.get();
+  push(where == bridge::RunsOn::DialogThread ? dialogThreads_.get() : pool_.get(), std::move(job));
+}
+
+void GlibTaskRunner::runThenOnMain(std::function<MainThreadStep()> work) {
+  push(pool_.get(), std::make_unique<Job>(Job{std::move(work), nullptr}));
+}
+
+void GlibTaskRunner::push(GThreadPool* pool, std::unique_ptr<Job> job) {
+  // While the runner drains at exit, work that finished may still dispatch more; it is dropped, and a
+  // reply it held answers for itself.
+  if (pool == nullptr) return;
   g_thread_pool_push(pool, job.release(), nullptr);
 }
 
-// Worker thread: only the command's own work runs here; it touches no window or web view, and the
-// reply stays untouched until the main loop has it back.
+// Worker thread: only the job's own work runs here; it touches no window or web view, and what it
+// hands back waits for the main loop.
 void GlibTaskRunner::runOnWorker(gpointer data, gpointer self) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
-    job->outcome = job->work();
+    job->then = job->work();
   } catch (...) {
-    // Left without an outcome: the reply answers for itself on the main loop.
+    // Left without a step: a reply the work held answers for itself on the main loop.
   }
   static_cast<GlibTaskRunner*>(self)->finished(std::move(job));
 }
@@ -76,7 +90,7 @@ void GlibTaskRunner::deliverFinished() {
     jobs.swap(finished_);
   }
   for (auto& job : jobs) {
-    if (job->outcome) std::move(job->reply).answer(*job->outcome);
+    if (job->then) job->then();
   }
 }
 

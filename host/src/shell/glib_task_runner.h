@@ -21,9 +21,11 @@ class GlibTaskRunner final : public bridge::TaskRunner {
   GlibTaskRunner& operator=(const GlibTaskRunner&) = delete;
 
   void run(bridge::RunsOn where, std::function<bridge::Outcome()> work, bridge::PendingReply reply) override;
+  void runThenOnMain(std::function<MainThreadStep()> work) override;
 
  private:
   struct Job;
+  void push(GThreadPool* pool, std::unique_ptr<Job> job);
   static void runOnWorker(gpointer data, gpointer self);
   static gboolean deliverOnMain(gpointer self);
   void finished(std::unique_ptr<Job> job);

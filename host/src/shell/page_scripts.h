@@ -19,12 +19,11 @@ inline constexpr const char* kRelayScript = R"JS((() => {
   document.addEventListener("vellux-bridge-request", (event) => {
     const text = event.detail;
     if (typeof text !== "string") return;
-    let id;
-    try {
-      id = JSON.parse(text).id;
-    } catch (error) {
-      return;
-    }
+    // Only for the answers made here: the host reads the id itself, also from text it cannot take
+    // apart, and every text goes to it. The page writes the id first, so its head is enough, and a
+    // large save is not parsed twice.
+    const head = /^\s*\{\s*"id"\s*:\s*(-?[0-9]+)[,}\s]/.exec(text.slice(0, 64));
+    const id = head ? Number(head[1]) : null;
     handler.postMessage(text).then(
       (answer) => respond(typeof answer === "string" ? answer : JSON.stringify({ id, ok: false, error: "The host sent no answer." })),
       (error) => respond(JSON.stringify({ id, ok: false, error: String((error && error.message) || error) })),

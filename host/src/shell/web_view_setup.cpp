@@ -2,11 +2,12 @@
 
 #include "app/app_config.h"
 #include "shell/asset_scheme.h"
+#include "shell/pure/navigation_rule.h"
 #include "shell/pure/own_origin.h"
 #include "shell/pure/spelling_languages.h"
 
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vellux::shell {
@@ -14,33 +15,28 @@ namespace {
 
 std::string dataFolder(const char* base) { return std::string(base) + "/" + app::kIdentifier; }
 
-bool startsWith(const char* text, std::string_view prefix) {
-  return text != nullptr && std::string_view(text).starts_with(prefix);
-}
+// Whether the view has shown the app's page; kept with the view, and freed with it.
+struct NavigationState {
+  bool appPageShown = false;
+};
+constexpr const char* kNavigationStateKey = "vellux-navigation-state";
 
-// Pages the view may show: the app's own, and the empty documents frames start with.
-bool mayShow(const char* uri) {
-  return (uri != nullptr && isOwnPageUri(uri)) || startsWith(uri, "about:blank") || startsWith(uri, "about:srcdoc");
-}
-
-// Links that belong to the user's browser or mail program.
-bool isExternalLink(const char* uri) {
-  return startsWith(uri, "http://") || startsWith(uri, "https://") || startsWith(uri, "mailto:");
-}
-
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer state) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && mayShow(uri)) {
-    webkit_policy_decision_use(decision);
-    return TRUE;
+  const Navigation navigation{
+      uri != nullptr ? uri : "",
+      type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION,
+      webkit_navigation_action_is_user_gesture(action) ||
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+  };
+  switch (decideNavigation(navigation, static_cast<NavigationState*>(state)->appPageShown)) {
+    case NavigationVerdict::Show: webkit_policy_decision_use(decision); return TRUE;
+    case NavigationVerdict::OpenOutside: g_app_info_launch_default_for_uri(uri, nullptr, nullptr); break;
+    case NavigationVerdict::Refuse: break;
   }
-  // Nothing else is shown inside the app: a clicked web or mail link goes to the system's handler.
-  const bool byUser = webkit_navigation_action_is_user_gesture(action) ||
-                      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  if (byUser && isExternalLink(uri)) g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -58,6 +54,13 @@ void enableSpellChecking(WebKitWebContext* context) {
   list.push_back(nullptr);
   webkit_web_context_set_spell_checking_languages(context, list.data());
   webkit_web_context_set_spell_checking_enabled(context, TRUE);
+}
+
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
+  const char* uri = webkit_web_view_get_uri(view);
+  if (event == WEBKIT_LOAD_COMMITTED && uri != nullptr && isOwnPageUri(uri)) {
+    static_cast<NavigationState*>(state)->appPageShown = true;
+  }
 }
 
 }  // namespace
@@ -89,7 +92,13 @@ GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automati
 }
 
 void keepNavigationInApp(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  auto state = std::make_unique<NavigationState>();
+  NavigationState* shared = state.get();
+  // The view's data outlives its signal handlers: both go when the view is finalized, the handlers first.
+  g_object_set_data_full(G_OBJECT(view), kNavigationStateKey, state.release(),
+                         [](gpointer held) { std::unique_ptr<NavigationState>(static_cast<NavigationState*>(held)); });
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), shared);
+  g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), shared);
 }
 
 }  // namespace vellux::shell

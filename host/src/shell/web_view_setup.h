@@ -15,8 +15,8 @@ GObjectPtr<WebKitWebContext> createWebContext();
 // Marked as driven by WebDriver when `automation` is set.
 GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation);
 
-// Refuses every navigation away from the app's own pages; a web or mail link the user clicked goes to
-// the system's handler instead.
+// Lets the view show the app's page once and then go nowhere else (decideNavigation); a web or mail
+// link the user clicked goes to the system's handler instead.
 void keepNavigationInApp(WebKitWebView* view);
 
 }  // namespace vellux::shell

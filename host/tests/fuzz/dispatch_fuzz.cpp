@@ -33,6 +33,7 @@ class InlineRunner : public vellux::bridge::TaskRunner {
   void run(vellux::bridge::RunsOn, std::function<Outcome()> work, vellux::bridge::PendingReply reply) override {
     std::move(reply).answer(work());
   }
+  void runThenOnMain(std::function<MainThreadStep()> work) override { work()(); }
 };
 
 struct Harness {

@@ -1,7 +1,7 @@
 import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { INVOKE_SCRIPT, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
+import { invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
 
 /** The id of the shown window with this title, if there is one. */
 function shownWindow(title: string): string | undefined {
@@ -116,30 +116,22 @@ describe("the host's page and bridge", () => {
     expect(result).toBe("isolated");
   });
 
-  it("answers only the page that asked when the page reloads while a request is in flight", async () => {
+  it("keeps its page through a reload asked for while a request is in flight, and answers that request once", async () => {
     // An open dialog keeps its request in flight; it is sent without waiting for the answer.
     await app.driver.executeScript(`
+      window.__answers = [];
+      document.addEventListener("vellux-bridge-response", (event) => window.__answers.push(JSON.parse(event.detail)));
       document.dispatchEvent(new CustomEvent("vellux-bridge-request",
         { detail: JSON.stringify({ id: 4242, cmd: "open_file_dialog", args: {} }) }));
     `);
     await waitFor("the open dialog", async () => shownWindow("Open Markdown File"));
-    await app.driver.navigate().refresh();
-    await app.driver.executeScript(`
-      window.__answers = [];
-      document.addEventListener("vellux-bridge-response", (event) => window.__answers.push(JSON.parse(event.detail)));
-    `);
+    await app.driver.executeScript("location.reload()");
     await cancelDialog("Open Markdown File");
 
-    // The same way again from the new page: it gets its own answer, once, and never the old one's.
-    await app.driver.manage().setTimeouts({ script: 60000 });
-    const again = app.run<{ id: number; ok: boolean; value: unknown }>(INVOKE_SCRIPT, "open_file_dialog", {});
-    await waitFor("the second dialog", async () => shownWindow("Open Markdown File"));
-    await cancelDialog("Open Markdown File");
-    const answer = await again;
-    expect(answer).toMatchObject({ ok: true, value: null });
-    const answers = (await app.driver.executeScript("return window.__answers")) as { id: number }[];
-    expect(answers.filter((a) => a.id === 4242)).toEqual([]);
-    expect(answers.filter((a) => a.id === answer.id)).toHaveLength(1);
+    // The page that asked is still there to get its answer, and gets it once.
+    const answers = () => app.driver.executeScript<{ id: number }[]>("return window.__answers");
+    await waitFor("the dialog's answer", async () => (await answers()).some((a) => a.id === 4242));
+    expect((await answers()).filter((a) => a.id === 4242)).toEqual([{ id: 4242, ok: true, value: null }]);
     expect(await invokeInApp(app, "get_launch_args")).toMatchObject({ ok: true });
   });
 
