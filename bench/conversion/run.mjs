@@ -18,8 +18,9 @@ const { module: workerBuild } = await runnerImport(resolve(here, "../../ui/edito
 const { conversionWorkerPlugins } = workerBuild;
 const { chromium } = uiRequire("playwright-core");
 
-const sizesKb = (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
-const keystrokes = Number(process.argv[3] ?? 20);
+const hostileRun = process.argv[2] === "hostile";
+const sizesKb = hostileRun ? [] : (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
+const keystrokes = Number(process.argv[hostileRun ? 4 : 3] ?? (hostileRun ? 10 : 20));
 
 // The bench page imports the front end's own modules; packages resolve from ui/node_modules.
 await build({
@@ -46,7 +47,44 @@ const browser = await chromium.launch({
   executablePath: "/usr/bin/chromium",
   args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run"],
 });
+const typingLine = (t) =>
+  `keystroke busy median ${t.busyMedianMs.toFixed(1)} ms, max ${t.busyMaxMs.toFixed(1)} ms; to next frame median ${t.frameMedianMs.toFixed(1)} ms | ` +
+  `Modified current: median ${t.modifiedMedianMs.toFixed(0)} ms, after last key ${t.lastKeystrokeToModifiedMs.toFixed(0)} ms | ` +
+  `long tasks ${t.longTasks} (longest ${t.longestTaskMs.toFixed(0)} ms)`;
+
+async function runHostile(names) {
+  for (const name of names) {
+    const page = await browser.newPage();
+    page.on("pageerror", (e) => console.error("page error:", e.message));
+    await page.goto(url);
+    await page.waitForFunction(() => window.__benchReady === true);
+    const started = performance.now();
+    const run = page.evaluate(([n, count]) => window.__bench.hostile(n, count), [name, keystrokes]);
+    const timeout = new Promise((r) => setTimeout(() => r(null), 120_000));
+    const result = await Promise.race([run, timeout]);
+    const label = name.padEnd(22);
+    if (!result) console.log(`${label} | no answer after ${((performance.now() - started) / 1000).toFixed(0)} s`);
+    else if (result.error) console.log(`${label} | failed after ${((performance.now() - started) / 1000).toFixed(1)} s: ${result.error}`);
+    else {
+      const o = result.opened;
+      console.log(
+        `${label} | open ${o.totalMs.toFixed(0).padStart(6)} ms (convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, ` +
+          `paint ${o.paintMs.toFixed(0)}) | ${typingLine(result.typing)}`,
+      );
+    }
+    await page.close().catch(() => {});
+  }
+}
+
 try {
+  if (hostileRun) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.__benchReady === true);
+    const all = await page.evaluate(() => window.__bench.hostileNames());
+    await page.close();
+    await runHostile(process.argv[3] ? process.argv[3].split(",") : all);
+  }
   const rows = [];
   for (const kb of sizesKb) {
     // A fresh page per size, so one size's garbage does not weigh on the next.
@@ -83,9 +121,7 @@ try {
     console.log(
       `${(result.bytes / 1e3).toFixed(0).padStart(6)} KB | open ${o.totalMs.toFixed(0).padStart(6)} ms ` +
         `(convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, paint ${o.paintMs.toFixed(0)}; dirty ${o.isDirty}) | ` +
-        `keystroke busy median ${t.busyMedianMs.toFixed(1)} ms, max ${t.busyMaxMs.toFixed(1)} ms; to next frame median ${t.frameMedianMs.toFixed(1)} ms | ` +
-        `Modified current: median ${t.modifiedMedianMs.toFixed(0)} ms, after last key ${t.lastKeystrokeToModifiedMs.toFixed(0)} ms | ` +
-        `long tasks ${t.longTasks} (longest ${t.longestTaskMs.toFixed(0)} ms)`,
+        typingLine(t),
     );
   }
 } finally {

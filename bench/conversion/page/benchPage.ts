@@ -7,6 +7,7 @@ import { createDocumentStore } from "../../../ui/workspace/documentStore";
 import { createEditorSession } from "../../../ui/editor/editorSession";
 import { TextSelection } from "@tiptap/pm/state";
 import { sampleMarkdown } from "./sampleMarkdown";
+import { HOSTILE_MARKDOWN } from "./hostileMarkdown";
 import { applyOffscreenBlockSkipping } from "../../../ui/editor/offscreenBlocks";
 import { createDefaultRunner } from "../../../ui/editor/conversion/conversionRunner";
 
@@ -115,6 +116,8 @@ async function type(count: number, intervalMs: number) {
     if (position < 0 && node.isText && pos > doc.content.size / 2) position = pos + 1;
     return position < 0;
   });
+  // One text node holding the middle (a single huge block): type into its middle.
+  if (position < 0) position = Math.floor(doc.content.size / 2);
   // The caret is where the user looks: scrolled into view, with the blocks around it drawn.
   editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, position)).scrollIntoView());
   await nextFrame();
@@ -186,5 +189,19 @@ async function run(sizes: number[], keystrokes: number, intervalMs: number) {
   return results;
 }
 
-(window as unknown as { __bench: unknown }).__bench = { run, phases, keystrokeParts, open, type, sampleMarkdown };
+/** Opens one of the hostile documents and types into it; a failure to open is reported, not thrown. */
+async function hostile(name: string, keystrokes: number) {
+  const markdown = HOSTILE_MARKDOWN[name]();
+  try {
+    const opened = await open(markdown);
+    const typing = await type(keystrokes, 120);
+    return { bytes: markdown.length, opened, typing, blocks: editor.state.doc.childCount };
+  } catch (error) {
+    return { bytes: markdown.length, error: error instanceof Error ? error.message : String(error) };
+  }
+}
+
+(window as unknown as { __bench: unknown }).__bench = {
+  run, phases, keystrokeParts, open, type, sampleMarkdown, hostile, hostileNames: () => Object.keys(HOSTILE_MARKDOWN),
+};
 (window as unknown as { __benchReady: boolean }).__benchReady = true;

@@ -6,6 +6,7 @@ import remarkRehype from "remark-rehype";
 import { unified } from "unified";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
 import { paragraphsForEditor } from "./paragraphsForEditor";
+import { flattenRepeatedFormatting } from "./repeatedFormatting";
 import { taskListsForEditor } from "./taskListsForEditor";
 
 const markdownReader = unified().use(remarkParse).use(remarkGfm).freeze();
@@ -17,12 +18,14 @@ const htmlWriter = unified()
   .use(rehypeStringify)
   .freeze();
 
-function readWithRemark(markdown: string): Root {
+/** The syntax tree remark reads from a Markdown text. */
+export function readWithRemark(markdown: string): Root {
   return markdownReader.parse(markdown);
 }
 
-function writeHtml(tree: Root): string {
-  return htmlWriter.stringify(htmlWriter.runSync(tree));
+/** The HTML of a syntax tree, as the editor's schema reads it. */
+export function writeHtml(tree: Root): string {
+  return htmlWriter.stringify(htmlWriter.runSync(flattenRepeatedFormatting(tree)));
 }
 
 /**

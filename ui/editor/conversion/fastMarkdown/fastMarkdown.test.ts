@@ -55,6 +55,10 @@ const TRAPS = [
   "\u00a0a\u00a0\n\n| a | b |\n|---|:-:|\n\ufeff# \u2003|\n\n# \u00a0h\u00a0\n",
   '[r]\n\n[r]: /u "t"\n',
   "a[^1]\n\n[^1]: note\n",
+  // Brackets nested deep around a link's text; a "[" before a run of backticks left open.
+  "[".repeat(30) + "a" + "]".repeat(30) + "(b)\n",
+  "[`*`*` and [`a` b\n",
+  "**\n* *\n\n- -\n",
   "<div>\n*a*\n</div>\n\n<span>b</span> *c* <!-- d -->\n",
   // Code blocks: empty, blank lines, info strings with escapes and entities.
   "```\n```\n\n```js\n\n```\n\n~~~ py extra\nx\n~~~\n\n```a&amp;b\\c\nx\n```\n",
@@ -76,6 +80,9 @@ const TRAPS = [
   // Deep nesting.
   "> ".repeat(60) + "deep\n",
   Array.from({ length: 40 }, (_, i) => "  ".repeat(i) + "- x").join("\n") + "\n",
+  Array.from({ length: 30 }, (_, i) => "   ".repeat(i) + `${i}. x *y*\n`).join("\n"),
+  Array.from({ length: 30 }, (_, i) => "> ".repeat(i) + "- ".repeat(i % 3) + `q${i}`).join("\n") + "\n",
+  Array.from({ length: 25 }, (_, i) => "  ".repeat(i) + `- a${i}\n\n` + "  ".repeat(i + 1) + "para").join("\n") + "\n",
   // Emphasis, escapes, entities, hard breaks.
   "*a **b** c* ***d*** _e_ __f__ a*b*c a_b_c \\*g\\* &copy; &#x41; &nope; h  \ni\\\nj\n",
   "Setext\n===\n\nSetext 2\n---\n\n# ATX #\n\n#no\n",
@@ -142,6 +149,30 @@ const LINE_BODIES = [
   "<https://a.b>",
   "2. two",
 ];
+// Long runs of delimiters, alone or mixed with text: both readers match emphasis the same way, however
+// deep it nests.
+const DELIMITER_RUNS = [
+  "*".repeat(150) + "a" + "*".repeat(150),
+  "_".repeat(99) + "a" + "_".repeat(101),
+  "*".repeat(301),
+  "a*".repeat(200) + "a",
+  "a_".repeat(200),
+  "*_".repeat(60) + "a" + "_*".repeat(60),
+  "**a".repeat(100),
+  "*".repeat(70) + "[a *b*](c) `d`" + "*".repeat(70),
+  ("*".repeat(40) + "a" + "*".repeat(40) + "\n").repeat(3),
+  "- " + "*".repeat(80) + "a" + "*".repeat(80) + "\n\n> " + "_".repeat(80) + "b" + "_".repeat(80),
+  "[".repeat(200) + "a" + "]".repeat(2) + "(b)",
+  "[".repeat(200) + "a" + "]".repeat(200) + "(b)",
+  "[a".repeat(300) + "]",
+  "`".repeat(300) + " x " + "`".repeat(150),
+];
+
+const DELIMITER_PIECES = ["*", "**", "_", "__", "a", "b c", " ", "[", "]", "(u)", "`", "!", "\\", "\n"];
+const delimiterSoup = fc
+  .array(fc.constantFrom(...DELIMITER_PIECES), { maxLength: 60 })
+  .map((pieces) => pieces.join("") + "\n");
+
 const markdownLine = fc
   .tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES))
   .map(([start, a, b]) => start + a + (b === "" ? "" : " " + b));
@@ -166,6 +197,24 @@ describe("the fast Markdown reading", () => {
     expect(files.length).toBeGreaterThan(100);
     for (const { name, text } of files) expect(markdownToHtml(text), name).toBe(markdownToHtmlWithRemark(text));
   }, 300_000);
+
+  it.each(DELIMITER_RUNS)("reads delimiter runs without remark, and the same as remark: %j", (markdown) => {
+    expect(charsLeftToRemark(markdown)).toBe(0);
+    expectSameAsRemark(markdown);
+  });
+
+  it("gives remark's HTML for text made of delimiters", () => {
+    fc.assert(
+      fc.property(delimiterSoup, (markdown) => expectSameAsRemark(markdown)),
+      { numRuns: 3000 },
+    );
+  }, 120_000);
+
+  it("reads lists nested hundreds deep without remark, and the same as remark", () => {
+    const markdown = Array.from({ length: 150 }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n") + "\n";
+    expect(charsLeftToRemark(markdown)).toBe(0);
+    expectSameAsRemark(markdown);
+  }, 60_000);
 
   it("reads ordinary documents without remark, and the same as remark", () => {
     for (const seed of [1, 2, 3]) {

@@ -1,6 +1,6 @@
 import type { Root, RootContent } from "mdast";
 import { parseWithMarkdownIt, type MarkdownItToken } from "./markdownItParser";
-import { blocksToMdast, closingIndex } from "./tokensToMdast";
+import { blockEnds, blocksToMdast } from "./tokensToMdast";
 import {
   holdsAutolinkLiteral,
   isClosedFence,
@@ -21,12 +21,12 @@ export type RemarkParse = (markdown: string) => Root;
 const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
 const FENCE_LINE = /^[\s>]*(?:`{3}|~{3})/;
 
-function segmentsOf(tokens: readonly MarkdownItToken[], lines: readonly string[]): Segment[] {
+function segmentsOf(tokens: readonly MarkdownItToken[], ends: Int32Array, lines: readonly string[]): Segment[] {
   const segments: Segment[] = [];
   // Where the last block ends, not counting the empty lines markdown-it may count in.
   let lastTextLine = -1;
   for (let i = 0; i < tokens.length;) {
-    const end = tokens[i].nesting === 1 ? closingIndex(tokens, i) : i + 1;
+    const end = ends[i];
     const [startLine, endLine] = tokens[i].map ?? [0, 0];
     const last = segments[segments.length - 1];
     if (last && startLine <= lastTextLine + 1) {
@@ -44,6 +44,17 @@ function segmentsOf(tokens: readonly MarkdownItToken[], lines: readonly string[]
 
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
   if (WHOLE_TEXT_TO_REMARK.test(markdown)) return remarkParse(markdown);
+  let tree: Root | null = null;
+  try {
+    tree = readFast(markdown, remarkParse);
+  } catch (error) {
+    // Nesting deeper than the fast reading's recursion reaches: remark reads it all.
+    if (!(error instanceof RangeError)) throw error;
+  }
+  return tree ?? remarkParse(markdown);
+}
+
+function readFast(markdown: string, remarkParse: RemarkParse): Root {
   // A byte-order mark opening the text is not part of it.
   const text = markdown.charCodeAt(0) === 0xfeff ? markdown.slice(1) : markdown;
   // One further in would be taken for a byte-order mark where a piece of the text starts with it.
@@ -71,11 +82,12 @@ export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse):
       (token.type === "table_open" &&
         lines.slice(token.map?.[0], token.map?.[1]).some((line) => FENCE_LINE.test(line))),
   );
-  const segments = segmentsOf(tokens, lines);
+  const ends = blockEnds(tokens);
+  const segments = segmentsOf(tokens, ends, lines);
   const converted = segments.map((segment) => {
     if (openFence >= 0 && segment.end > openFence) return null;
     if (!segmentTokensTrusted(tokens, segment, lines)) return null;
-    const nodes = blocksToMdast(tokens, segment.start, segment.end);
+    const nodes = blocksToMdast(tokens, segment.start, segment.end, ends);
     return holdsAutolinkLiteral(nodes) ? null : nodes;
   });
   for (let k = 1; k < segments.length; k += 1) {

@@ -1,13 +1,20 @@
-import MarkdownIt from "markdown-it";
+import MarkdownIt, { type Options } from "markdown-it";
+import { readEmphasisAsRemark } from "./remarkEmphasis";
 
 // markdown-it set up to read what CommonMark and the GitHub tables and strikethrough read, and to
 // leave link destinations exactly as written (decoded, not re-encoded or refused): the HTML step
 // that follows encodes them the same way for every parser.
-const parser = new MarkdownIt("commonmark", { html: true });
+// Blocks may nest as deep as the parser's recursion safely goes (lists nested hundreds deep are read
+// in linear time here, remark takes quadratic time over them).
+export const MAX_NESTING = 1000;
+// (The option is missing from the parser's type declarations.)
+const options: Options & { maxNesting: number } = { html: true, maxNesting: MAX_NESTING };
+const parser = new MarkdownIt("commonmark", options);
 parser.enable(["table", "strikethrough"]);
 parser.normalizeLink = (url) => url;
 parser.normalizeLinkText = (text) => text;
 parser.validateLink = () => true;
+readEmphasisAsRemark(parser);
 
 export type MarkdownItToken = ReturnType<MarkdownIt["parse"]>[number];
 

@@ -18,14 +18,20 @@ import type { MarkdownItToken } from "./markdownItParser";
 
 type Parent = { children: PhrasingContent[] };
 
-/** The index just past the closing token that matches the opening token at `open`. */
-export function closingIndex(tokens: readonly MarkdownItToken[], open: number): number {
-  let depth = 0;
-  for (let i = open; i < tokens.length; i += 1) {
-    depth += tokens[i].nesting;
-    if (depth === 0) return i + 1;
-  }
-  return tokens.length;
+/**
+ * For every token, the index just past the block it opens (just past itself for any other token):
+ * found in one pass, as searching from every opening token would take time in the square of the
+ * depth for deeply nested lists.
+ */
+export function blockEnds(tokens: readonly MarkdownItToken[]): Int32Array {
+  const ends = new Int32Array(tokens.length).fill(tokens.length);
+  const open: number[] = [];
+  tokens.forEach((token, i) => {
+    if (token.nesting === 1) open.push(i);
+    else if (token.nesting === -1 && open.length > 0) ends[open.pop()!] = i + 1;
+    if (token.nesting !== 1) ends[i] = i + 1;
+  });
+  return ends;
 }
 
 function appendText(parent: Parent, value: string): void {
@@ -37,10 +43,12 @@ function appendText(parent: Parent, value: string): void {
 /** The plain text of phrasing content, as an image's description is read. */
 function plainText(nodes: readonly PhrasingContent[]): string {
   let out = "";
-  for (const node of nodes) {
+  // A worklist in document order rather than recursion: emphasis may nest thousands deep.
+  const pending = [...nodes].reverse();
+  for (let node = pending.pop(); node; node = pending.pop()) {
     if ("value" in node) out += node.value;
     else if (node.type === "image") out += node.alt ?? "";
-    else if ("children" in node) out += plainText(node.children as PhrasingContent[]);
+    else if ("children" in node) for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
   }
   return out;
 }
@@ -139,12 +147,12 @@ function isLooseList(tokens: readonly MarkdownItToken[], start: number, end: num
   return false;
 }
 
-function listItemToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): ListItem {
+function listItemToMdast(tokens: readonly MarkdownItToken[], start: number, end: number, ends: Int32Array): ListItem {
   const item: ListItem = {
     type: "listItem",
     spread: false,
     checked: null,
-    children: blocksToMdast(tokens, start + 1, end - 1) as BlockContent[],
+    children: blocksToMdast(tokens, start + 1, end - 1, ends) as BlockContent[],
   };
   const first = tokens[start + 1];
   // "[ ] " or "[x] " opening the item's first paragraph makes it a task item.
@@ -163,7 +171,7 @@ function listItemToMdast(tokens: readonly MarkdownItToken[], start: number, end:
   return item;
 }
 
-function listToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): List {
+function listToMdast(tokens: readonly MarkdownItToken[], start: number, end: number, ends: Int32Array): List {
   const open = tokens[start];
   const ordered = open.type === "ordered_list_open";
   const list: List = {
@@ -174,19 +182,27 @@ function listToMdast(tokens: readonly MarkdownItToken[], start: number, end: num
     children: [],
   };
   for (let i = start + 1; i < end - 1;) {
-    const close = closingIndex(tokens, i);
-    list.children.push(listItemToMdast(tokens, i, close));
+    const close = ends[i];
+    list.children.push(listItemToMdast(tokens, i, close, ends));
     i = close;
   }
   return list;
 }
 
-/** The block tokens from `start` to `end` (a run of whole blocks) as syntax-tree blocks. */
-export function blocksToMdast(tokens: readonly MarkdownItToken[], start: number, end: number): RootContent[] {
+/**
+ * The block tokens from `start` to `end` (a run of whole blocks) as syntax-tree blocks; `ends` is
+ * `blockEnds(tokens)`.
+ */
+export function blocksToMdast(
+  tokens: readonly MarkdownItToken[],
+  start: number,
+  end: number,
+  ends: Int32Array = blockEnds(tokens),
+): RootContent[] {
   const nodes: RootContent[] = [];
   for (let i = start; i < end;) {
     const token = tokens[i];
-    const close = token.nesting === 1 ? closingIndex(tokens, i) : i + 1;
+    const close = ends[i];
     switch (token.type) {
       case "paragraph_open":
         nodes.push({ type: "paragraph", children: inlineToMdast(tokens[i + 1].children ?? []) });
@@ -199,11 +215,11 @@ export function blocksToMdast(tokens: readonly MarkdownItToken[], start: number,
         });
         break;
       case "blockquote_open":
-        nodes.push({ type: "blockquote", children: blocksToMdast(tokens, i + 1, close - 1) as BlockContent[] });
+        nodes.push({ type: "blockquote", children: blocksToMdast(tokens, i + 1, close - 1, ends) as BlockContent[] });
         break;
       case "bullet_list_open":
       case "ordered_list_open":
-        nodes.push(listToMdast(tokens, i, close));
+        nodes.push(listToMdast(tokens, i, close, ends));
         break;
       case "table_open":
         nodes.push(tableToMdast(tokens, i, close));

@@ -1,12 +1,17 @@
 import type { RootContent } from "mdast";
-import type { MarkdownItToken } from "./markdownItParser";
+import { MAX_NESTING, type MarkdownItToken } from "./markdownItParser";
 
 // Where markdown-it and remark are known to read a text differently, or where the difference is too
 // fine to be sure of, a segment is left to remark. Everything here errs on the side of remark: a
 // segment it turns away costs time, never a different result.
 
-/** Blocks or inline spans nested deeper than this go to remark (markdown-it stops at 20 levels). */
-const MAX_LEVEL = 12;
+/**
+ * Blocks nested deeper than this go to remark (markdown-it stops nesting at its limit). Emphasis
+ * nests without limit in both readers, and nothing else nests inline.
+ */
+const MAX_LEVEL = MAX_NESTING - 100;
+/** Blocks nested deeper than this are trusted only in lists whose lines all sit where they belong. */
+const PLAIN_LEVEL = 12;
 
 // Text the GitHub autolink extension may turn into a link: www., a scheme, an e-mail address.
 const AUTOLINK_LITERAL = /www\.|:\/\/|[\w.+-]@|mailto:|xmpp:/i;
@@ -19,6 +24,44 @@ const CHECK_SAFE = /^\[[ xX]\](?:[ \t]+\S|\n)/;
 // White space other than spaces, tabs and line ends: markdown-it trims it off paragraphs and cells.
 const OTHER_WHITE_SPACE = /[^\S \t\n]/;
 const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
+
+/** Brackets nested deeper than this around a link's text: markdown-it gives up at its nesting limit. */
+const MAX_BRACKET_DEPTH = MAX_LEVEL;
+
+/** How deep pairs of brackets nest ("[[[a]]" nests two deep: a "[" no "]" closes counts for nothing). */
+function closedBracketDepth(content: string): number {
+  // For every "[" still open, how deep the pairs closed inside it nest.
+  const inside: number[] = [];
+  let deepest = 0;
+  for (const ch of content) {
+    if (ch === "[") inside.push(0);
+    else if (ch === "]" && inside.length > 0) {
+      const depth = inside.pop()! + 1;
+      deepest = Math.max(deepest, depth);
+      if (inside.length > 0) inside[inside.length - 1] = Math.max(inside[inside.length - 1], depth);
+    }
+  }
+  return deepest;
+}
+
+/**
+ * Whether a run of backticks is left without a closing run of its length. After a "[" markdown-it
+ * then reads the other backticks of the line as text too (it keeps what it found while looking for
+ * the link's end). A backslash before a backtick counts as such a run: erring towards remark.
+ */
+function hasUnclosedBacktickRun(content: string): boolean {
+  if (content.includes("\\`")) return true;
+  const runs = Array.from(content.matchAll(/`+/g), (match) => match[0].length);
+  // The next run of the same length after each run.
+  const next = new Array<number>(runs.length);
+  const seen = new Map<number, number>();
+  for (let i = runs.length - 1; i >= 0; i -= 1) {
+    next[i] = seen.get(runs[i]) ?? -1;
+    seen.set(runs[i], i);
+  }
+  for (let i = 0; i < runs.length; i = next[i] + 1) if (next[i] < 0) return true;
+  return false;
+}
 
 /** One run of top-level blocks with no empty line between them. */
 export interface Segment {
@@ -79,6 +122,38 @@ function itemContentColumns(line: string): number[] {
   }
 }
 
+/**
+ * Whether every line of a list starts exactly where its level does: an item at its parent item's
+ * content column or at its previous sibling's marker, any other line at its item's content column,
+ * one space after every marker. Both readers nest such lists alike at any depth.
+ */
+function isRegularlyIndentedList(lines: readonly string[]): boolean {
+  const markers: number[] = [];
+  const contents: number[] = [];
+  for (const line of lines) {
+    if (line.trim() === "") continue;
+    if (line.includes("\t")) return false;
+    const indent = line.length - line.trimStart().length;
+    const marker = LIST_MARKER.exec(line.slice(indent));
+    if (!marker) {
+      if (indent !== contents[contents.length - 1]) return false;
+      continue;
+    }
+    if (marker[2].length !== 1) return false;
+    while (markers.length > 0 && indent < markers[markers.length - 1]) {
+      markers.pop();
+      contents.pop();
+    }
+    if (markers.length > 0 && indent === markers[markers.length - 1]) {
+      markers.pop();
+      contents.pop();
+    } else if (indent !== (contents[contents.length - 1] ?? 0)) return false;
+    markers.push(indent);
+    contents.push(indent + marker[1].length + 1);
+  }
+  return true;
+}
+
 /** The columns of a line's leading spaces and tabs (a tab moves to the next multiple of four). */
 function indentColumns(line: string): number {
   let column = 0;
@@ -136,12 +211,21 @@ export function segmentTokensTrusted(
   if (tokens[segment.start].type.endsWith("list_open") && hasLineShortOfItemContent(segmentLines)) return false;
 
   if (tokens[segment.start - 1]?.type === "code_block" && startsListRemarkSkips(tokens, segment.start)) return false;
+  let deep = false;
   for (let i = segment.start; i < segment.end; i += 1) {
     const token = tokens[i];
     if (token.level > MAX_LEVEL) return false;
+    if (token.level > PLAIN_LEVEL && !deep) {
+      deep = true;
+      if (!tokens[segment.start].type.endsWith("list_open") || !isRegularlyIndentedList(segmentLines)) return false;
+    }
     switch (token.type) {
       case "inline":
         if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
+        if (token.content.includes("[")) {
+          if (closedBracketDepth(token.content) > MAX_BRACKET_DEPTH) return false;
+          if (token.content.includes("`") && hasUnclosedBacktickRun(token.content)) return false;
+        }
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
         // disagree next to characters beyond the basic plane (emoji and other symbols).
         if (/[\ud800-\udfff]/.test(token.content) && /[*_]/.test(token.content)) return false;
@@ -149,13 +233,14 @@ export function segmentTokensTrusted(
         if (token.content.includes("`") && /\n[ \t]/.test(token.content)) return false;
         // ...and so do code spans running over lines inside a list or quote.
         if (token.level > 1 && token.content.includes("`") && token.content.includes("\n")) return false;
-        if (token.children?.some((child) => child.level > MAX_LEVEL)) return false;
         break;
       case "list_item_open": {
         const next = tokens[i + 1];
         const inline = tokens[i + 2];
         if (next?.type === "paragraph_open" && CHECK_LIKE.test(inline.content) && !CHECK_SAFE.test(inline.content))
           return false;
+        // An item opening with an empty item ("* *"): remark reads the inner marker as text.
+        if (next?.type.endsWith("list_open") && tokens[i + 3]?.type === "list_item_close") return false;
         break;
       }
       case "code_block":
@@ -190,10 +275,12 @@ export function segmentTokensTrusted(
 
 /** Whether the converted blocks hold text the autolink extension could read as a link. */
 export function holdsAutolinkLiteral(nodes: readonly RootContent[]): boolean {
-  for (const node of nodes) {
+  // A worklist rather than recursion: emphasis may nest thousands deep.
+  const pending = [...nodes];
+  for (let node = pending.pop(); node; node = pending.pop()) {
     if (node.type === "text" && AUTOLINK_LITERAL.test(node.value)) return true;
-    if ("children" in node && holdsAutolinkLiteral(node.children as RootContent[])) return true;
     if (node.type === "image" && AUTOLINK_LITERAL.test(node.alt ?? "")) return true;
+    if ("children" in node) for (const child of node.children) pending.push(child);
   }
   return false;
 }
