@@ -1,5 +1,5 @@
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, statSync, utimesSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, statSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -144,6 +144,19 @@ describe("the workspace in the real program", () => {
     expect(shown).toContain("Failed to open selected file.");
     await pause(200);
     // The start screen stays, with its actions.
+    expect(await app.driver.findElements(By.css(".empty-state-actions button"))).toHaveLength(2);
+  });
+
+  it("says so when a file is larger than the editor can hold, and reads none of it", async () => {
+    const huge = join(mkdtempSync(join(tmpdir(), "vellux-workspace-")), "huge.md");
+    writeFileSync(huge, "");
+    truncateSync(huge, 17 * 1024 * 1024); // sparse: no disk space is used
+    app = await launchApp({ args: [huge] });
+    const shown = await waitFor("the notification", async () =>
+      (await toasts(app!)).find((t) => t.includes("Could not open file")),
+    );
+    expect(shown).toContain("This file is too large to open");
+    expect(shown).toContain("16 MiB");
     expect(await app.driver.findElements(By.css(".empty-state-actions button"))).toHaveLength(2);
   });
 });
