@@ -11,15 +11,21 @@ import { useAppliedTheme } from "./layout/useAppliedTheme";
 export function Workspace() {
   const { appearance, isDragOver, openDocument, opening, startScreen, tabStrip } = useWorkspaceController();
   useAppliedTheme(appearance.theme);
-  const editorArea = opening ? (
-    <OpeningPanel {...opening} />
-  ) : openDocument ? (
-    <EditorArea
-      editor={openDocument.editor}
-      source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
-    />
-  ) : (
-    <StartScreen {...startScreen} />
+  // The document shown before stays mounted, only hidden, while another file is being opened: the
+  // editor keeps its drawn blocks and focus handling, and a cancelled load shows it again as it was.
+  const editorArea = (
+    <>
+      {opening ? <OpeningPanel {...opening} /> : null}
+      {openDocument ? (
+        <EditorArea
+          editor={openDocument.editor}
+          source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
+          hidden={opening !== null}
+        />
+      ) : opening ? null : (
+        <StartScreen {...startScreen} />
+      )}
+    </>
   );
   return (
     <WorkspaceLayout
