@@ -120,7 +120,8 @@ try {
     const o = result.opened, t = result.typing;
     console.log(
       `${(result.bytes / 1e3).toFixed(0).padStart(6)} KB | open ${o.totalMs.toFixed(0).padStart(6)} ms ` +
-        `(convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, paint ${o.paintMs.toFixed(0)}; dirty ${o.isDirty}) | ` +
+        `(convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, paint ${o.paintMs.toFixed(0)}; dirty ${o.isDirty}; ` +
+        `long tasks ${o.longTasks}, longest ${o.longestTaskMs.toFixed(0)} ms) | ` +
         typingLine(t),
     );
   }

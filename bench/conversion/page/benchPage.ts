@@ -92,6 +92,9 @@ function storeContains(marker: string): Promise<number> {
 }
 
 async function open(markdown: string) {
+  const longTasks: number[] = [];
+  const observer = new PerformanceObserver((list) => list.getEntries().forEach((e) => longTasks.push(e.duration)));
+  observer.observe({ entryTypes: ["longtask"] });
   const t0 = performance.now();
   const converted = await markdownToEditor(markdown);
   const t1 = performance.now();
@@ -102,7 +105,11 @@ async function open(markdown: string) {
   const t2 = performance.now();
   await nextFrame();
   const t3 = performance.now();
+  // Long tasks are reported a little after they end.
+  await sleep(50);
+  observer.disconnect();
   return {
+    longTasks: longTasks.length, longestTaskMs: longTasks.length ? Math.max(...longTasks) : 0,
     convertMs: t1 - t0, markdownToHtmlMs: markdownToHtmlDone - t0, schemaAndMarkdownMs: t1 - markdownToHtmlDone,
     loadMs: t2 - t1, paintMs: t3 - t2, totalMs: t3 - t0, isDirty: documentStore.getState().isDirty,
   };

@@ -47,6 +47,23 @@ function scrollTo(hosted: HostedPage, fraction: number) {
 }
 
 describe("a long document", () => {
+  it("shows its tab and its progress while it opens, and then the document in that tab", async () => {
+    const hosted = await start({ files: { "/home/u/long.md": markdown } });
+    const release = hosted.host.hold("read_text_file");
+    hosted.host.answerOpenDialog("/home/u/long.md");
+    await hosted.page.getByRole("button", { name: "Open", exact: true }).click();
+    const { page } = hosted;
+    await expect.poll(() => page.getByRole("tab", { name: "long.md", selected: true }).count()).toBe(1);
+    await expect.poll(() => page.getByRole("progressbar", { name: "Opening long.md…" }).count()).toBe(2);
+    expect(await page.getByText("Opening long.md…", { exact: true }).isVisible()).toBe(true);
+    expect(await page.getByRole("button", { name: "Cancel" }).isVisible()).toBe(true);
+    expect(await page.locator(".empty-state-panel h1").count()).toBe(0);
+    release();
+    await page.locator(`${editorSelector} h2`).first().waitFor();
+    expect(await page.getByRole("progressbar").count()).toBe(0);
+    expect(await page.getByRole("tab", { name: "long.md", selected: true }).count()).toBe(1);
+  });
+
   it("draws only the blocks near the view and draws the others as they are scrolled to", async () => {
     const hosted = await openLarge();
     const first = await visibleBlocks(hosted);

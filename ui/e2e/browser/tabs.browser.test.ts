@@ -12,6 +12,8 @@ async function openWithKeys(hosted: HostedPage, path: string) {
   const tabs = await hosted.page.locator(".document-tab").count();
   await hosted.page.keyboard.press("Control+o");
   await expect.poll(() => hosted.page.locator(".document-tab").count()).toBe(tabs + 1);
+  // The tab shows as soon as the file is being opened; the file is open once its progress is gone.
+  await expect.poll(() => hosted.page.getByRole("progressbar").count()).toBe(0);
 }
 
 /** The strip as text: each tab's name, "*" when Modified, "!" when active. */

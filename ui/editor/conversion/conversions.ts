@@ -52,8 +52,9 @@ export interface Conversions {
   /**
    * Opens Markdown: its HTML is read into the editor's blocks part by part while the runner is still
    * writing the rest, and the document's first Markdown also leaves the runner ready for the first edit.
+   * `onProgress` hears, after each part, about what share of the text is read into blocks so far.
    */
-  markdownToEditor(markdown: string): Promise<EditorConversion>;
+  markdownToEditor(markdown: string, onProgress?: (share: number) => void): Promise<EditorConversion>;
   /** The canonical Markdown of editor HTML. */
   editorToMarkdown(editorHtml: string): Promise<string>;
   /** The source-text rule: unchanged source keeps the text as loaded (and Saved), anything else is Modified. */
@@ -189,15 +190,20 @@ export function createConversions({
       }, 2000);
     },
 
-    async markdownToEditor(markdown) {
+    async markdownToEditor(markdown, onProgress) {
       documentsOpened += 1;
       const blocks: ProseMirrorNode[] = [];
+      // The blocks' text stands for the Markdown read so far; markup makes the Markdown a little
+      // longer, so the share stays below one until the last part.
+      let textRead = 0;
       const readPart = (html: string) => {
         for (const block of parseEditorBlocks(html)) {
           // Written now, while the runner works on the next part; kept with the block.
           blockHtml(block);
           blocks.push(block);
+          if (onProgress) textRead += block.textContent.length + 1;
         }
+        onProgress?.(Math.min(0.99, textRead / Math.max(1, markdown.length)));
       };
       readPart(await runner.markdownToHtml(markdown, readPart));
       const doc = editorDocOf(blocks);

@@ -28,6 +28,8 @@ export function buildFlowContext(
     activateOpenPath: tabs.activateOpenPath,
     beginNewTab: tabs.beginNewTab,
     finishNewTab: tabs.finishNewTab,
+    startLoading: tabs.startLoading,
+    endLoading: tabs.endLoading,
     onPathChanged: tabs.onPathChanged,
     beforeDeletePath: tabs.beforeDeletePath,
     onDeletedPath: tabs.onDeletedPath,

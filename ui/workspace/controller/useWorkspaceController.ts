@@ -29,6 +29,7 @@ import type { SourceEditorProps } from "../../editor/source/SourceEditor";
 import type { ActiveDialog } from "../menu/applicationMenu";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { useWorkspaceMenu } from "../menu/useWorkspaceMenu";
+import type { OpeningPanelProps } from "../layout/OpeningPanel";
 import type { StartScreenProps } from "../layout/StartScreen";
 import type { TabStripProps } from "../tabs/TabStrip";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
@@ -47,6 +48,8 @@ export interface WorkspaceController {
   isDragOver: boolean;
   /** The open document's editors; null while no document is open and the start screen shows. */
   openDocument: OpenDocumentView | null;
+  /** The file being opened, shown instead of the document or the start screen; null when none is. */
+  opening: OpeningPanelProps | null;
   startScreen: StartScreenProps;
   tabStrip: TabStripProps;
 }
@@ -219,6 +222,10 @@ export function useWorkspaceController(): WorkspaceController {
             : null,
         }
       : null,
+    opening:
+      tabState.loading === null
+        ? null
+        : { name: tabState.loading.name, progress: tabState.loading.progress, onCancel: tabs.cancelLoading },
     startScreen: {
       recentFiles: appState.recentFiles,
       onNew: () => void handlers.handleNew(),
@@ -227,6 +234,7 @@ export function useWorkspaceController(): WorkspaceController {
     },
     tabStrip: {
       tabs: tabState.tabs,
+      loading: tabState.loading,
       onActivate: tabs.activateTab,
       onClose: (id) => void tabs.closeTab(id),
     },

@@ -11,9 +11,11 @@ import type {
   ConfirmDiscardChanges,
   DocumentFlowServices,
   IsPathOpen,
+  LoadWatch,
   OpenResult,
   ReloadResult,
   SaveResult,
+  StartLoading,
 } from "./flowTypes";
 
 /** Shown when a file could not be opened, unless the page or the host gave a sentence of its own. */
@@ -23,21 +25,50 @@ export const RELOAD_FAILED_MESSAGE = "Failed to reload document from disk.";
 /** Save As refuses a path another tab holds. */
 export const ALREADY_OPEN_MESSAGE = "This file is already open in another tab.";
 
+/** Thrown by a load the user cancelled; the flows end on it quietly, since the user ended them. */
+export class LoadCancelledError extends Error {
+  constructor() {
+    super("The load was cancelled.");
+    this.name = "LoadCancelledError";
+  }
+}
+
+/** Whether a failure is a cancelled load. */
+export function isLoadCancelled(failure: unknown): boolean {
+  return failure instanceof LoadCancelledError;
+}
+
+// Loads nobody watches: nothing is shown and nothing cancels them.
+const UNWATCHED: LoadWatch = { progress: () => undefined, isCancelled: () => false };
+
 /**
  * Reads a file, converts it and records it as loaded under the path's normal form, with the host's
- * recovery copy if it kept one. Failures propagate.
+ * recovery copy if it kept one. `startLoading` shows the load and its progress; once it is
+ * cancelled, the load records nothing and ends with `LoadCancelledError`. Failures propagate.
  */
 export async function loadDocument(
   services: DocumentFlowServices,
   requestedPath: string,
   source: "open" | "reload",
+  startLoading?: StartLoading,
 ): Promise<Extract<OpenResult, { kind: "opened" }>> {
   const { store, host, conversions } = services;
   // However the path was written where it came from, the tabs and the recent files see one form.
   const path = normalizePath(requestedPath);
-  const { text, hasByteOrderMark } = splitByteOrderMark(await host.readTextFile(path));
-  const { editorContent, canonicalMarkdown } = await conversions.markdownToEditor(text);
-  const { modifiedMs, recoveryPath } = await host.getFileMetadata(path);
+  const watch = startLoading?.(path) ?? UNWATCHED;
+  // Each answer may come after the user gave the load up; from then on nothing of it is kept.
+  const stillWanted = <T>(value: T): T => {
+    if (watch.isCancelled()) throw new LoadCancelledError();
+    return value;
+  };
+  const { text, hasByteOrderMark } = splitByteOrderMark(stillWanted(await host.readTextFile(path)));
+  const { editorContent, canonicalMarkdown } = stillWanted(
+    await conversions.markdownToEditor(text, (share) => {
+      if (!watch.isCancelled()) watch.progress(share);
+    }),
+  );
+  const { modifiedMs, recoveryPath } = stillWanted(await host.getFileMetadata(path));
+  watch.progress(1);
   conversions.advanceConversionGeneration();
   store
     .getState()
@@ -61,11 +92,13 @@ export async function openDocumentPath(
   services: DocumentFlowServices,
   path: string,
   confirmDiscardChanges?: ConfirmDiscardChanges,
+  startLoading?: StartLoading,
 ): Promise<OpenResult> {
   if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
   try {
-    return await loadDocument(services, path, "open");
+    return await loadDocument(services, path, "open", startLoading);
   } catch (failure) {
+    if (isLoadCancelled(failure)) throw failure;
     return { kind: "error", path, message: messageOrHostSentence(failure, OPEN_FAILED_MESSAGE) };
   }
 }
@@ -74,12 +107,13 @@ export async function openDocumentPath(
 export async function openDocumentWithDialog(
   services: DocumentFlowServices,
   confirmDiscardChanges?: ConfirmDiscardChanges,
+  startLoading?: StartLoading,
 ): Promise<OpenResult> {
   if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
   const activePath = services.store.getState().currentFilePath;
   const path = await services.host.openFileDialog(activePath === null ? null : parentFolder(activePath));
   if (!path) return { kind: "cancelled" };
-  return loadDocument(services, path, "open");
+  return loadDocument(services, path, "open", startLoading);
 }
 
 /** Starts an empty document that exists only in the editor; answers its editor HTML. */
@@ -149,14 +183,16 @@ export async function saveDocumentAs(services: DocumentFlowServices, isPathOpen:
 export async function reloadDocument(
   services: DocumentFlowServices,
   confirmDiscardChanges?: ConfirmDiscardChanges,
+  startLoading?: StartLoading,
 ): Promise<ReloadResult> {
   const path = services.store.getState().currentFilePath;
   if (path === null) return { kind: "noop" };
   if (!(await mayReplaceDocument(services, confirmDiscardChanges))) return { kind: "cancelled" };
   try {
-    const { html } = await loadDocument(services, path, "reload");
+    const { html } = await loadDocument(services, path, "reload", startLoading);
     return { kind: "reloaded", html };
   } catch (failure) {
+    if (isLoadCancelled(failure)) throw failure;
     return { kind: "error", message: messageOrHostSentence(failure, RELOAD_FAILED_MESSAGE) };
   }
 }

@@ -26,6 +26,17 @@ export type ReloadResult = Extract<FlowResult, { kind: "reloaded" | "cancelled" 
 /** Asks whether unsaved changes may be discarded. */
 export type ConfirmDiscardChanges = () => Promise<boolean>;
 
+/** What a load tells the workspace while it runs, and how it learns that the user gave it up. */
+export interface LoadWatch {
+  /** The share of the work done, from 0 to 1; null while it cannot be measured (the file is read). */
+  progress(share: number | null): void;
+  /** True once the user cancelled the load: nothing of it may be kept or shown. */
+  isCancelled(): boolean;
+}
+
+/** Shows that the file at this path is being opened; answers the watch of that load. */
+export type StartLoading = (path: string) => LoadWatch;
+
 /** Tells whether a tab other than the active one holds a document with this path. */
 export type IsPathOpen = (path: string) => boolean;
 
@@ -56,6 +67,10 @@ export interface FlowContext extends DocumentFlowServices {
   isPathOpen: IsPathOpen;
   /** Activates the tab holding this path and answers true; false when no tab holds it. */
   activateOpenPath(path: string): boolean;
+  /** Shows the file being opened (in the announced tab, or the active one for a reload) until it is filed. */
+  startLoading: StartLoading;
+  /** Takes away the sign of a load that ended without a document in the active tab (a failed reload). */
+  endLoading(): void;
   /** Announces that the next document gets a new tab; false while another document operation runs. */
   beginNewTab(): boolean;
   finishNewTab(): void;

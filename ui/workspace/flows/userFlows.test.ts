@@ -10,6 +10,7 @@ import { windowTitle } from "../menu/windowTitle";
 import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
 import { createExternalChangeCheck } from "./externalChangeCheck";
 import { DISCARD_CHANGES_PROMPT } from "./flowTypes";
+import { withLoadingTab } from "../tabs/tabList";
 import {
   handleDroppedPaths,
   handleNew,
@@ -140,6 +141,115 @@ describe("Open", () => {
       expect(ws.editor.getText()).toBe("aha");
     },
   );
+});
+
+describe("A file being opened", () => {
+  // a.md is open and Modified; the read of the next file waits until the test releases it.
+  async function whileReading(files: Record<string, string> = {}) {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a", "/docs/b.md": "# B\n\nbee", ...files } });
+    await openFile(ws, "/docs/a.md");
+    await ws.type("ha");
+    const release = ws.host.hold("read_text_file");
+    return { ws, release };
+  }
+  const loading = (ws: TabWorkspace) => ws.tabs.getState().loading;
+  const shownStrip = (ws: TabWorkspace) =>
+    withLoadingTab(ws.tabs.getState().tabs, loading(ws)).map((tab) => `${tab.name}${tab.active ? "!" : ""}`);
+  const expectBackOnA = (ws: TabWorkspace) => {
+    expect(loading(ws)).toBeNull();
+    expect(ws.strip()).toEqual(["a.md*!"]);
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", isDirty: true });
+    expect(ws.editor.getText()).toBe("aha");
+    expect(ws.editor.isEditable).toBe(true);
+    expect(ws.tabs.getState().documentSwitching).toBe(false);
+    expect(ws.flag.isSet()).toBe(false);
+  };
+
+  it("shows its tab at once, active, with progress that ends full; the tab then holds the document", async () => {
+    const { ws, release } = await whileReading();
+    const progress: (number | null)[] = [];
+    ws.tabs.subscribe(() => {
+      const share = loading(ws)?.progress;
+      if (share !== undefined && share !== progress.at(-1)) progress.push(share);
+    });
+    const opening = handleOpenRecent(ws.context, "/docs/b.md");
+    await vi.waitFor(() => expect(loading(ws)).toMatchObject({ name: "b.md", path: "/docs/b.md", progress: null }));
+    const placeholder = loading(ws)!.id;
+    expect(shownStrip(ws)).toEqual(["a.md", "b.md!"]);
+    expect(ws.strip()).toEqual(["a.md*!"]);
+    expect(ws.flag.isSet()).toBe(true);
+    release();
+    await opening;
+    expect(loading(ws)).toBeNull();
+    expect(ws.strip()).toEqual(["a.md*", "b.md!"]);
+    expect(ws.idOf("b.md")).toBe(placeholder);
+    expect(ws.editor.getText()).toContain("bee");
+    expect(progress.at(-1)).toBe(1);
+    expect(progress.every((share, i) => i === 0 || share === null || share >= (progress[i - 1] ?? 0))).toBe(true);
+  });
+
+  it.each([
+    ["closing its tab", (ws: TabWorkspace) => ws.tabs.closeTab(loading(ws)!.id)],
+    ["its Cancel button", (ws: TabWorkspace) => ws.tabs.cancelLoading()],
+  ])("is given up by %s: the tab shown before is back, edits included", async (_name, cancel) => {
+    const { ws, release } = await whileReading();
+    const opening = handleDroppedPaths(ws.context, ["/docs/b.md"]);
+    await vi.waitFor(() => expect(loading(ws)).not.toBeNull());
+    await cancel(ws);
+    expectBackOnA(ws);
+    await ws.type("!");
+    release();
+    await opening;
+    expect(ws.strip()).toEqual(["a.md*!"]);
+    expect(ws.notes).toEqual([]);
+  });
+
+  it.each([
+    ["Open Recent", (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/b.md"), "Open recent failed"],
+    ["Reload", (ws: TabWorkspace) => handleReload(ws.context, ws.flag), "Reload failed"],
+  ])("that fails to be read (%s) loses its sign and reports as before", async (_name, run, title) => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "a", "/docs/b.md": "b" } });
+    await openFile(ws, "/docs/a.md");
+    const release = ws.host.hold("read_text_file");
+    ws.host.fail("read_text_file", "No such file or directory (os error 2)");
+    const running = run(ws);
+    await vi.waitFor(() => expect(loading(ws)).not.toBeNull());
+    release();
+    await running;
+    expect(loading(ws)).toBeNull();
+    expect(ws.strip()).toEqual(["a.md!"]);
+    expect(ws.notes).toMatchObject([{ kind: "error", title }]);
+    expect(ws.flag.isSet()).toBe(false);
+  });
+
+  it.each([
+    ["an open", (ws: TabWorkspace) => handleOpenRecent(ws.context, "/docs/b.md")],
+    ["a reload", (ws: TabWorkspace) => handleReload(ws.context, ws.flag)],
+  ])("changes nothing when the file's text arrives after %s was given up", async (_name, run) => {
+    const { ws, release } = await whileReading({ "/docs/c.md": "see" });
+    // The reload is asked about the edits first; the answer lets it go on.
+    ws.context.confirmDiscardChanges = async () => true;
+    const givenUp = run(ws);
+    await vi.waitFor(() => expect(loading(ws)).not.toBeNull());
+    ws.tabs.cancelLoading();
+    expectBackOnA(ws);
+    // Another file is being opened when the late answer comes.
+    const releaseC = ws.host.hold("read_text_file");
+    const openingC = handleOpenRecent(ws.context, "/docs/c.md");
+    await vi.waitFor(() => expect(loading(ws)).toMatchObject({ name: "c.md" }));
+    release();
+    await givenUp;
+    expect(loading(ws)).toMatchObject({ name: "c.md" });
+    expect(ws.flag.isSet()).toBe(true);
+    expect(ws.store.getState()).toMatchObject({ currentFilePath: "/docs/a.md", isDirty: true });
+    releaseC();
+    await openingC;
+    expect(ws.strip()).toEqual(["a.md*", "c.md!"]);
+    expect(ws.editor.getText()).toBe("see");
+    expect(ws.appState().recentFiles).toEqual(["/docs/c.md", "/docs/a.md"]);
+    expect(ws.notes).toEqual([]);
+    expect(ws.flag.isSet()).toBe(false);
+  });
 });
 
 describe("Open Recent", () => {

@@ -6,6 +6,7 @@ import { forgetRecentFile, recordRecentFile, type AppState } from "../appState/a
 import { baseName, isDroppableDocument } from "../paths/documentPaths";
 import {
   createUntitledDocument,
+  isLoadCancelled,
   openDocumentPath,
   openDocumentWithDialog,
   reloadDocument,
@@ -67,6 +68,8 @@ const errorReport =
 /**
  * The shape of every flow that brings a document into a tab: it runs only when no other document
  * operation runs, the tab is announced for its whole run, and a failure it throws is reported once.
+ * A load the user cancelled ended the announcement already, and another operation may run by now:
+ * the flow then ends without touching anything.
  */
 async function inNewTab(
   context: FlowContext,
@@ -74,12 +77,14 @@ async function inNewTab(
   run: () => Promise<void>,
 ): Promise<void> {
   if (!context.beginNewTab()) return;
+  let cancelled = false;
   try {
     await run();
   } catch (failure) {
-    reportFailure(failure);
+    cancelled = isLoadCancelled(failure);
+    if (!cancelled) reportFailure(failure);
   } finally {
-    context.finishNewTab();
+    if (!cancelled) context.finishNewTab();
   }
 }
 
@@ -95,7 +100,7 @@ async function openPathInTab(
   unreadable: Report,
   confirmDiscardChanges?: FlowContext["confirmDiscardChanges"],
 ): Promise<boolean> {
-  const result = await openDocumentPath(context, path, confirmDiscardChanges);
+  const result = await openDocumentPath(context, path, confirmDiscardChanges, context.startLoading);
   if (result.kind === "error") unreadable(result.message);
   else if (result.kind === "opened") showOpened(context, result);
   return result.kind === "opened";
@@ -121,7 +126,7 @@ export function handleOpen(context: FlowContext): Promise<void> {
   const report = errorReport(context, "Open failed");
   const reportFailure = (failure: unknown) => report(messageOrHostSentence(failure, UNKNOWN_ERROR));
   return inNewTab(context, reportFailure, async () => {
-    const result = await openDocumentWithDialog(context, context.confirmDiscardChanges);
+    const result = await openDocumentWithDialog(context, context.confirmDiscardChanges, context.startLoading);
     if (result.kind === "opened") showOpened(context, result);
   });
 }
@@ -171,14 +176,21 @@ export function saveWithNotifications(context: FlowContext): Promise<void> {
   return saveAndReport(context, saveDocument, SAVE_REPORT);
 }
 
-/** Runs a document operation that stays in the active tab, only when no other one runs. */
+/**
+ * Runs a document operation that stays in the active tab, only when no other one runs. A load the
+ * user cancelled cleared the flag already, and another operation may hold it by now.
+ */
 async function holdingFlag(flag: DocumentOperationFlag, run: () => Promise<void>): Promise<void> {
   if (flag.isSet()) return;
   flag.set();
+  let cancelled = false;
   try {
     await run();
+  } catch (failure) {
+    cancelled = isLoadCancelled(failure);
+    if (!cancelled) throw failure;
   } finally {
-    flag.clear();
+    if (!cancelled) flag.clear();
   }
 }
 
@@ -208,7 +220,8 @@ export function handleReload(context: FlowContext, flag: DocumentOperationFlag):
   return holdingFlag(flag, async () => {
     try {
       await reconcile(context);
-      const result = await reloadDocument(context, context.confirmDiscardChanges);
+      const result = await reloadDocument(context, context.confirmDiscardChanges, context.startLoading);
+      context.endLoading();
       if (result.kind === "error") {
         report(result.message);
       } else if (result.kind === "reloaded") {
@@ -216,6 +229,8 @@ export function handleReload(context: FlowContext, flag: DocumentOperationFlag):
         context.notify.info({ title: "Reloaded from disk" });
       }
     } catch (failure) {
+      if (isLoadCancelled(failure)) throw failure;
+      context.endLoading();
       reportThrown(report)(failure);
     }
   });

@@ -8,13 +8,15 @@ export interface EditorAreaProps {
   /** The Markdown source text area; when given, the formatted editor is hidden but stays mounted. */
   source?: ReactNode;
   zoom?: number;
+  /** Kept mounted but not shown (another file is being opened). */
+  hidden?: boolean;
 }
 
 /** The area of an open document: the scroll container with the zoomed editor inside it. */
-export function EditorArea({ editor, outline, source, zoom = 1 }: EditorAreaProps) {
+export function EditorArea({ editor, outline, source, zoom = 1, hidden = false }: EditorAreaProps) {
   const sourceMode = source !== undefined && source !== null;
   return (
-    <div className="editor-main">
+    <div className="editor-main" style={hidden ? { display: "none" } : undefined}>
       {outline}
       <div className="editor-wrapper">
         <div className="editor-zoom" style={zoom === 1 ? undefined : { zoom }}>

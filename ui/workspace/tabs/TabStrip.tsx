@@ -1,11 +1,15 @@
 import { X } from "lucide-react";
 import { useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import { LoadProgressBar } from "../layout/LoadProgressBar";
 import type { ActivationOptions } from "./tabActivation";
-import { neighbourTab, type TabEntry } from "./tabList";
+import { neighbourTab, withLoadingTab, type TabEntry } from "./tabList";
+import type { LoadingTab } from "./tabRecords";
 import "./tabStrip.css";
 
 export interface TabStripProps {
   tabs: readonly TabEntry[];
+  /** The file being opened: its tab is shown active, with the progress. */
+  loading: LoadingTab | null;
   onActivate(id: string, options?: ActivationOptions): void;
   onClose(id: string): void;
 }
@@ -15,7 +19,8 @@ function tabButton(strip: Element | null, id: string): HTMLElement | null {
 }
 
 /** The strip of open documents; absent while no tab exists. */
-export function TabStrip({ tabs, onActivate, onClose }: TabStripProps) {
+export function TabStrip({ tabs: filed, loading, onActivate, onClose }: TabStripProps) {
+  const tabs = withLoadingTab(filed, loading);
   const stripRef = useRef<HTMLDivElement>(null);
   const activeId = tabs.find((tab) => tab.active)?.id ?? null;
 
@@ -60,6 +65,9 @@ export function TabStrip({ tabs, onActivate, onClose }: TabStripProps) {
               <span className="document-tab-dirty" aria-label="Unsaved changes">
                 ●
               </span>
+            ) : null}
+            {loading?.id === tab.id ? (
+              <LoadProgressBar name={loading.name} progress={loading.progress} compact />
             ) : null}
           </button>
           <button

@@ -2,12 +2,16 @@
 // flag is held for the whole close. When the active tab goes, the tab at its place takes over.
 import type { TabActivation } from "./tabActivation";
 import type { TabLayerDependencies } from "./tabDependencies";
+import type { TabLoading } from "./tabLoading";
 import { successorAfterClose } from "./tabList";
 import type { TabRecords } from "./tabRecords";
 
 /** Taking tabs away. */
 export interface TabClosing {
-  /** Closes a tab after the save question when it is Modified; refused while another operation runs. */
+  /**
+   * Closes a tab after the save question when it is Modified; refused while another operation runs.
+   * Closing the tab of a file being opened gives the load up (a reloading tab keeps its document).
+   */
   closeTab(id: string): Promise<void>;
   /** Takes a tab out of the list; when it was active, its successor is shown, or `whenNoneRemain` runs. */
   removeTab(id: string, whenNoneRemain: () => void): void;
@@ -27,6 +31,7 @@ export function createTabClosing(
   records: TabRecords,
   deps: ClosingDependencies,
   activation: TabActivation,
+  loading: TabLoading,
 ): TabClosing {
   const isTabModified = (id: string) => records.snapshots.get(id)?.document.isDirty ?? false;
 
@@ -59,6 +64,10 @@ export function createTabClosing(
   };
 
   async function closeTab(id: string): Promise<void> {
+    if (records.state().loading?.id === id) {
+      loading.cancel();
+      return;
+    }
     if (deps.flag.isSet() || !records.snapshots.has(id)) return;
     // The flag is held for the whole close, so no other operation can change the active document
     // while the question is open or the save runs.

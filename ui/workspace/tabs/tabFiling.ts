@@ -3,6 +3,7 @@
 // is filed into its tab. A file that is open already is shown in its own tab instead.
 import type { ScrollOffsets, TabLayerDependencies } from "./tabDependencies";
 import type { TabActivation } from "./tabActivation";
+import type { TabLoading } from "./tabLoading";
 import { holdsPath, tabEntry, withFiledTab } from "./tabList";
 import type { TabRecords } from "./tabRecords";
 
@@ -27,7 +28,12 @@ type FilingDependencies = Pick<TabLayerDependencies, "editor" | "document" | "fl
 const LOADED_DOCUMENT_OFFSETS: ScrollOffsets = { scrollTop: 0, scrollLeft: 0 };
 
 /** Filing over the tab records. */
-export function createTabFiling(records: TabRecords, deps: FilingDependencies, activation: TabActivation): TabFiling {
+export function createTabFiling(
+  records: TabRecords,
+  deps: FilingDependencies,
+  activation: TabActivation,
+  loading: TabLoading,
+): TabFiling {
   const newTabId = deps.newTabId ?? (() => crypto.randomUUID());
 
   const setSwitching = (switching: boolean) => {
@@ -40,6 +46,9 @@ export function createTabFiling(records: TabRecords, deps: FilingDependencies, a
     const path = deps.document.read().currentFilePath;
     const { tabs } = records.state();
     const existing = records.intent === "new" && path !== null ? tabs.find((tab) => holdsPath(tab, path)) : undefined;
+    // The tab shown while the file was being opened becomes the document's tab.
+    const placeholder = records.state().loading;
+    loading.end();
     if (existing) {
       // The file is open already: its tab, with its own content and edits, wins over what was read.
       records.intent = null;
@@ -47,7 +56,12 @@ export function createTabFiling(records: TabRecords, deps: FilingDependencies, a
       setSwitching(false);
       return;
     }
-    const target = records.intent === "new" || records.activeId === null ? newTabId() : records.activeId;
+    const isNew = records.intent === "new" || records.activeId === null;
+    const target = isNew
+      ? placeholder !== null && !placeholder.replacing
+        ? placeholder.id
+        : newTabId()
+      : records.activeId!;
     records.intent = null;
     records.activeId = target;
     deps.editor.invalidateConversions();
@@ -74,6 +88,7 @@ export function createTabFiling(records: TabRecords, deps: FilingDependencies, a
       return true;
     },
     finish() {
+      loading.end();
       records.intent = null;
       setSwitching(false);
       deps.flag.clear();

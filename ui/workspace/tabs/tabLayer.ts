@@ -6,8 +6,10 @@
 // closing (tabClosing) and renames and deletions (tabPathChanges).
 import { createTabActivation, type ActivationOptions } from "./tabActivation";
 import { createTabClosing } from "./tabClosing";
+import type { StartLoading } from "../flows/flowTypes";
 import type { TabLayerDependencies } from "./tabDependencies";
 import { createTabFiling } from "./tabFiling";
+import { createTabLoading } from "./tabLoading";
 import { holdsPath, neighbourTab } from "./tabList";
 import { createTabPathChanges } from "./tabPathChanges";
 import { createTabRecords, type TabLayerState } from "./tabRecords";
@@ -38,6 +40,12 @@ export interface TabLayer extends TabWalker {
   /** As `beginNewTab`, but the next document replaces the active tab's document. */
   beginReplaceTab(): boolean;
   finishNewTab(): void;
+  /** Shows the file being opened in its tab and the document area; answers the load's watch. */
+  startLoading: StartLoading;
+  /** The user gives up the file being opened (the Cancel button). */
+  cancelLoading(): void;
+  /** Takes the sign of a load away that ended without a document (a failed reload). */
+  endLoading(): void;
   confirmDiscardChanges(): Promise<boolean>;
   onPathChanged(oldPath: string, newPath: string): void;
   beforeDeletePath(path: string): Promise<boolean>;
@@ -55,8 +63,9 @@ export interface TabLayer extends TabWalker {
 export function createTabLayer(deps: TabLayerDependencies): TabLayer {
   const records = createTabRecords();
   const activation = createTabActivation(records, deps);
-  const filing = createTabFiling(records, deps, activation);
-  const closing = createTabClosing(records, deps, activation);
+  const loading = createTabLoading(records, deps, activation);
+  const filing = createTabFiling(records, deps, activation, loading);
+  const closing = createTabClosing(records, deps, activation, loading);
   const pathChanges = createTabPathChanges(records, deps, { activation, filing, closing });
   const tabs = () => records.state().tabs;
 
@@ -75,6 +84,9 @@ export function createTabLayer(deps: TabLayerDependencies): TabLayer {
     beginNewTab: () => filing.begin("new"),
     beginReplaceTab: () => filing.begin("replace"),
     finishNewTab: filing.finish,
+    startLoading: loading.start,
+    cancelLoading: loading.cancel,
+    endLoading: loading.end,
     confirmDiscardChanges: filing.confirmDiscardChanges,
     ...pathChanges,
     activateTab: (id, options) => activation.activate(id, false, options),

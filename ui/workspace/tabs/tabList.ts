@@ -34,6 +34,19 @@ export function withFiledTab(tabs: readonly TabEntry[], target: TabEntry): TabEn
 }
 
 /**
+ * The list as the strip draws it while a file is being opened: a new file's tab at the right end,
+ * active, or the reloading tab active; the same list when nothing is being opened.
+ */
+export function withLoadingTab(
+  tabs: readonly TabEntry[],
+  loading: { readonly id: string; readonly path: string; readonly replacing: boolean } | null,
+): readonly TabEntry[] {
+  if (loading === null) return tabs;
+  if (loading.replacing) return withActive(tabs, loading.id);
+  return withFiledTab(tabs, tabEntry(loading.id, loading.path, false, true));
+}
+
+/**
  * The list with the entry's path and Modified state; the very same list when neither changed, so that
  * the strip is not drawn again each time the document's Markdown catches up with an edit.
  */

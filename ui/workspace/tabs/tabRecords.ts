@@ -7,11 +7,25 @@ import type { TabEntry } from "./tabList";
 /** Where the next document put into the editor goes: a new tab, the active tab, or nothing announced. */
 export type TabIntent = "new" | "replace" | null;
 
+/** A file being opened: the tab it goes to and how far the load is. */
+export interface LoadingTab {
+  /** A new tab's id, or the active tab's when its document is read again. */
+  readonly id: string;
+  readonly path: string;
+  readonly name: string;
+  /** The share done, from 0 to 1; null while it cannot be measured. */
+  readonly progress: number | null;
+  /** The load replaces the document of the existing tab `id` (Reload). */
+  readonly replacing: boolean;
+}
+
 /** What the strip and the editors read of the tabs. */
 export interface TabLayerState {
   readonly tabs: readonly TabEntry[];
   /** A flow announced a document; the editors are read-only until it is filed or given up. */
   readonly documentSwitching: boolean;
+  /** The file being opened, shown in its tab and in the document area until it is filed or given up. */
+  readonly loading: LoadingTab | null;
 }
 
 /** The tab layer's own state, shared by its pieces. */
@@ -29,7 +43,7 @@ export interface TabRecords {
 
 /** Empty records: no tab, nothing announced. */
 export function createTabRecords(): TabRecords {
-  let state: TabLayerState = { tabs: [], documentSwitching: false };
+  let state: TabLayerState = { tabs: [], documentSwitching: false, loading: null };
   const listeners = createListenerSet();
   return {
     snapshots: new Map(),
@@ -39,7 +53,13 @@ export function createTabRecords(): TabRecords {
     state: () => state,
     publish(next) {
       const merged = { ...state, ...next };
-      if (merged.tabs === state.tabs && merged.documentSwitching === state.documentSwitching) return;
+      if (
+        merged.tabs === state.tabs &&
+        merged.documentSwitching === state.documentSwitching &&
+        merged.loading === state.loading
+      ) {
+        return;
+      }
       state = merged;
       listeners.notify();
     },
