@@ -47,29 +47,73 @@ export function createDocumentTextSender() {
   };
 }
 
+/**
+ * A text held as a base text and one change from it. Each further change is folded into that one
+ * change, so it costs the size of what changed rather than the size of the text: the text itself
+ * is two slices of the base around the changed middle, which the script engine joins without
+ * copying the base. When the middle grows large (edits far apart), the text becomes the new base.
+ */
+export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16) {
+  let base = initial;
+  let change: TextChange = { keepStart: initial.length, keepEnd: 0, middle: "" };
+  const length = () => change.keepStart + change.middle.length + change.keepEnd;
+  const text = () =>
+    change.middle === "" && change.keepEnd === 0 && change.keepStart === base.length
+      ? base
+      : base.slice(0, change.keepStart) + change.middle + base.slice(base.length - change.keepEnd);
+
+  // The characters from `from` to `to` of the current text, taken from the base and the middle.
+  function piece(from: number, to: number): string {
+    const { keepStart, middle } = change;
+    const middleEnd = keepStart + middle.length;
+    const endOffset = base.length - length();
+    let out = "";
+    if (from < keepStart) out += base.slice(from, Math.min(to, keepStart));
+    if (to > keepStart && from < middleEnd)
+      out += middle.slice(Math.max(from, keepStart) - keepStart, Math.min(to, middleEnd) - keepStart);
+    if (to > middleEnd) out += base.slice(Math.max(from, middleEnd) + endOffset, to + endOffset);
+    return out;
+  }
+
+  return {
+    text,
+    /** Applies a change from the current text; throws when it does not fit the current text. */
+    apply(next: TextChange): string {
+      const total = length();
+      if (next.keepStart < 0 || next.keepEnd < 0 || next.keepStart + next.keepEnd > total) {
+        throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
+      }
+      const keepStart = Math.min(change.keepStart, next.keepStart);
+      const keepEnd = Math.min(change.keepEnd, next.keepEnd);
+      const middle = piece(keepStart, next.keepStart) + next.middle + piece(total - next.keepEnd, total - keepEnd);
+      change = { keepStart, keepEnd, middle };
+      // Below the limit a changed middle is rebuilt on every change without measurable cost.
+      if (middle.length > rebaseAtCharacters && middle.length > base.length / 8) {
+        base = text();
+        change = { keepStart: base.length, keepEnd: 0, middle: "" };
+      }
+      return text();
+    },
+  };
+}
+
 export const DOCUMENT_TEXT_OUT_OF_STEP = "The converted Markdown arrived out of step with the text before it.";
 
 /** The page's side: rebuilds each document Markdown from the change and the text before. */
 export function createDocumentTextReceiver() {
-  let lastReceived: string | null = null;
+  let current: ReturnType<typeof createChangedText> | null = null;
   return {
     /** The whole Markdown of a reply to a document request; throws when the change cannot be applied. */
     receive(reply: ConversionReply & { ok: true }): string {
       if (!reply.keep) {
-        lastReceived = reply.result;
-      } else if (lastReceived === null) {
-        throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
-      } else {
-        lastReceived = applyChange(lastReceived, {
-          keepStart: reply.keep[0],
-          keepEnd: reply.keep[1],
-          middle: reply.result,
-        });
+        current = createChangedText(reply.result);
+        return reply.result;
       }
-      return lastReceived;
+      if (current === null) throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
+      return current.apply({ keepStart: reply.keep[0], keepEnd: reply.keep[1], middle: reply.result });
     },
     forget(): void {
-      lastReceived = null;
+      current = null;
     },
   };
 }
