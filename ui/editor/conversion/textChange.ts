@@ -83,6 +83,11 @@ export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16)
       if (next.keepStart < 0 || next.keepEnd < 0 || next.keepStart + next.keepEnd > total) {
         throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
       }
+      if (change.middle === "" && change.keepStart + change.keepEnd === base.length) {
+        // The text is the base: the change applies to it as it is.
+        change = next;
+        return text();
+      }
       const keepStart = Math.min(change.keepStart, next.keepStart);
       const keepEnd = Math.min(change.keepEnd, next.keepEnd);
       const middle = piece(keepStart, next.keepStart) + next.middle + piece(total - next.keepEnd, total - keepEnd);
