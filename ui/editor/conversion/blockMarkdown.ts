@@ -20,6 +20,11 @@ export interface BlockPatch {
   start: number;
   deleteCount: number;
   insert: string[];
+  /**
+   * Which of the runner's copies the patch is for (0 when not given): the runner keeps a copy per
+   * recently edited document, so going back to one (another tab) sends only what changed.
+   */
+  copy?: number;
 }
 
 const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
@@ -91,13 +96,35 @@ export function canonicalFromUnits(
 
 export const OUT_OF_STEP = "The copy of the document being converted is out of step.";
 
-/** The runner's copy of the edited document; `convert` writes one unit (tests count the calls). */
+/**
+ * The runner's copies of the edited documents, one per `BlockPatch.copy`; `convert` writes one unit
+ * (tests count the calls).
+ */
 export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
+  const copies = new Map<number, ReturnType<typeof createDocumentCopy>>();
+  return {
+    apply(patch: BlockPatch): string {
+      const key = patch.copy ?? 0;
+      let copy = copies.get(key);
+      if (!copy) {
+        copy = createDocumentCopy(convert);
+        copies.set(key, copy);
+      }
+      return copy.apply(patch);
+    },
+    /** Forgets everything, after a failure left a list in doubt. */
+    clear(): void {
+      copies.clear();
+    },
+  };
+}
+
+function createDocumentCopy(convert: (unit: string) => string) {
   let blocks: string[] = [];
   let cache = new Map<string, UnitMarkdown>();
-  // The unit Markdown of the document before the current one: switching back to it (another tab) or
-  // opening it again reuses it instead of converting every block anew. A patch that replaces every
-  // block of a document brings in another document.
+  // The unit Markdown of the document before the current one: opening it again reuses it instead of
+  // converting every block anew. A patch that replaces every block of a document brings in another
+  // document.
   let earlier = new Map<string, UnitMarkdown>();
   return {
     apply(patch: BlockPatch): string {
@@ -110,12 +137,6 @@ export function createBlockMirror(convert: (unit: string) => string = unitMarkdo
       const result = canonicalFromUnits(conversionUnits(blocks), cache, earlier, convert);
       cache = result.cache;
       return result.markdown;
-    },
-    /** Forgets everything, after a failure left the list in doubt. */
-    clear(): void {
-      blocks = [];
-      cache = new Map();
-      earlier = new Map();
     },
   };
 }

@@ -32,15 +32,19 @@ export function applyChange(before: string, change: TextChange): string {
 }
 
 /**
- * The worker's side: sends each document Markdown after the first as the change from the one before.
- * A document sent whole (`reset`) and a failure start again from a whole text.
+ * The worker's side: sends each document Markdown after the first as the change from the one before
+ * of the same copy. A document sent whole (`reset`) starts again from a whole text; a failure, which
+ * clears every copy, does so for all of them.
  */
 export function createDocumentTextSender() {
-  let lastSent: string | null = null;
+  // Per copy of a document (`BlockPatch.copy`).
+  const lastSent = new Map<number, string>();
   return (request: ConversionRequest, reply: ConversionReply): ConversionReply => {
     if (request.op !== "blocksToMarkdown") return reply;
-    const before = request.patch.reset ? null : lastSent;
-    lastSent = reply.ok ? reply.result : null;
+    const copy = request.patch.copy ?? 0;
+    const before = request.patch.reset ? null : (lastSent.get(copy) ?? null);
+    if (reply.ok) lastSent.set(copy, reply.result);
+    else lastSent.clear();
     if (!reply.ok || before === null) return reply;
     const change = changeBetween(before, reply.result);
     return { ...reply, result: change.middle, keep: [change.keepStart, change.keepEnd] };
@@ -104,21 +108,22 @@ export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16)
 
 export const DOCUMENT_TEXT_OUT_OF_STEP = "The converted Markdown arrived out of step with the text before it.";
 
-/** The page's side: rebuilds each document Markdown from the change and the text before. */
+/** The page's side: rebuilds each document Markdown from the change and the text before of its copy. */
 export function createDocumentTextReceiver() {
-  let current: ReturnType<typeof createChangedText> | null = null;
+  const texts = new Map<number, ReturnType<typeof createChangedText>>();
   return {
     /** The whole Markdown of a reply to a document request; throws when the change cannot be applied. */
-    receive(reply: ConversionReply & { ok: true }): string {
+    receive(reply: ConversionReply & { ok: true }, copy = 0): string {
       if (!reply.keep) {
-        current = createChangedText(reply.result);
+        texts.set(copy, createChangedText(reply.result));
         return reply.result;
       }
-      if (current === null) throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
+      const current = texts.get(copy);
+      if (current === undefined) throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
       return current.apply({ keepStart: reply.keep[0], keepEnd: reply.keep[1], middle: reply.result });
     },
     forget(): void {
-      current = null;
+      texts.clear();
     },
   };
 }
