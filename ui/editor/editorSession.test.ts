@@ -135,6 +135,36 @@ describe("loading a document", () => {
   });
 });
 
+describe("going back to a document edited before", () => {
+  it("converts only the changed block on the first keystroke, as on any other", async () => {
+    const markdown = "alpha\n\nbeta\n\ngamma\n";
+    await open(markdown);
+    caretAfter("beta");
+    type(editor.view, "1");
+    await vi.waitFor(() => expect(documentStore.getState().currentCanonicalMarkdown).toBe("alpha\n\nbeta1\n\ngamma\n"));
+    const edited = editor.state;
+    await open("other\n\ntext\n");
+    caretAfter("text");
+    type(editor.view, "2");
+    await vi.waitFor(() => expect(documentStore.getState().currentCanonicalMarkdown).toBe("other\n\ntext2\n"));
+
+    // What activating the first document's tab does: its store fields and its editor state come back.
+    session.conversions.invalidateConversions();
+    documentStore.load(markdown, markdown);
+    session.runProgrammaticLoad(() => editor.view.updateState(edited));
+    derivations.length = 0;
+    caretAfter("beta1");
+    type(editor.view, "3");
+    await vi.waitFor(() =>
+      expect(documentStore.getState()).toMatchObject({
+        isDirty: true,
+        currentCanonicalMarkdown: "alpha\n\nbeta13\n\ngamma\n",
+      }),
+    );
+    expect(derivations).toEqual(["<p>beta13</p>"]);
+  });
+});
+
 describe("key bindings", () => {
   it.each([
     ["Mod-B", "b", { ctrl: true }, "<p><strong>word</strong></p>"],

@@ -77,11 +77,15 @@ document.getElementById("editor")!.append(editor.view.dom);
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
-/** Resolves when the store's canonical Markdown contains `marker`. */
-function storeContains(marker: string): Promise<number> {
+/**
+ * Resolves when the store's canonical Markdown has `length` characters: the text typed so far is
+ * plain, so it adds its own length. (Searching 10 MB of text for the typed marker would cost the
+ * page more than the keystroke does.)
+ */
+function storeHasLength(length: number): Promise<number> {
   return new Promise((resolve) => {
     const check = () => {
-      if (documentStore.getState().currentCanonicalMarkdown.includes(marker)) {
+      if (documentStore.getState().currentCanonicalMarkdown.length === length) {
         unsubscribe();
         resolve(performance.now());
       }
@@ -136,14 +140,18 @@ async function type(count: number, intervalMs: number) {
   const observer = new PerformanceObserver((list) => list.getEntries().forEach((e) => longTasks.push(e.duration)));
   observer.observe({ entryTypes: ["longtask"] });
   let lastTyped = 0;
+  let length = documentStore.getState().currentCanonicalMarkdown.length;
+  let lastMarker = "";
   for (let i = 0; i < count; i += 1) {
     const marker = `Q${i}Z`;
+    lastMarker = marker;
+    length += marker.length;
     const { from } = editor.state.selection;
     const start = performance.now();
     editor.view.dispatch(editor.state.tr.insertText(marker, from));
     busy.push(performance.now() - start);
     lastTyped = start;
-    const current = storeContains(marker).then((t) => modifiedDelay.push(t - start));
+    const current = storeHasLength(length).then((t) => modifiedDelay.push(t - start));
     await nextFrame();
     untilFrame.push(performance.now() - start);
     if (i === count - 1) await current;
@@ -151,6 +159,9 @@ async function type(count: number, intervalMs: number) {
   }
   const lastCurrent = performance.now() - lastTyped;
   observer.disconnect();
+  if (!documentStore.getState().currentCanonicalMarkdown.includes(lastMarker)) {
+    throw new Error("The store's Markdown does not hold the text typed last.");
+  }
   const sorted = (values: number[]) => [...values].sort((a, b) => a - b);
   const median = (values: number[]) => sorted(values)[Math.floor(values.length / 2)];
   const max = (values: number[]) => Math.max(...values);

@@ -1,5 +1,6 @@
 import { fastBlockMarkdown } from "./fastMarkdown/fastBlockMarkdown";
-import { finishCanonicalMarkdown, htmlToRawMarkdown } from "./htmlToMarkdown";
+import { finishCanonicalMarkdown, htmlToRawMarkdown, withoutLeadingByteOrderMark } from "./htmlToMarkdown";
+import { type NormalizedPiece, normalizeMarkdownPiece } from "./normalizeMarkdown";
 
 // The canonical Markdown of a document kept as the list of its top-level blocks' HTML. Each edit
 // sends only the blocks that changed; the Markdown of unchanged blocks is reused, so a keystroke in
@@ -19,6 +20,11 @@ export interface BlockPatch {
   start: number;
   deleteCount: number;
   insert: string[];
+  /**
+   * Which of the runner's copies the patch is for (0 when not given): the runner keeps a copy per
+   * recently edited document, so going back to one (another tab) sends only what changed.
+   */
+  copy?: number;
 }
 
 const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
@@ -45,38 +51,81 @@ function unitMarkdown(unit: string): string {
   return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
 }
 
+/** What is kept of a unit: its Markdown, and that Markdown normalised on its own where it can be. */
+export interface UnitMarkdown {
+  raw: string;
+  /** Null when the unit cannot be normalised apart from the text after it (it leaves a fence open). */
+  normalized: NormalizedPiece | null;
+}
+
+function unitEntry(raw: string): UnitMarkdown {
+  return { raw, normalized: normalizeMarkdownPiece(raw) };
+}
+
 /**
  * Canonical Markdown from units, reusing and refreshing the cache of unit Markdown; `earlier` is
- * looked up too but not refreshed.
+ * looked up too but not refreshed. Each unit is normalised once, when it is converted, so an edit
+ * normalises the units it changed rather than the whole text.
  */
 export function canonicalFromUnits(
   units: readonly string[],
-  cache: Map<string, string>,
-  earlier: Map<string, string> = new Map(),
+  cache: Map<string, UnitMarkdown>,
+  earlier: Map<string, UnitMarkdown> = new Map(),
   convert: (unit: string) => string = unitMarkdown,
-): { markdown: string; cache: Map<string, string> } {
-  const next = new Map<string, string>();
-  const parts: string[] = [];
+): { markdown: string; cache: Map<string, UnitMarkdown> } {
+  const next = new Map<string, UnitMarkdown>();
+  const entries: UnitMarkdown[] = [];
+  let eachNormalized = true;
   for (const unit of units) {
-    let raw = next.get(unit) ?? cache.get(unit) ?? earlier.get(unit);
-    if (raw === undefined) raw = convert(unit);
-    next.set(unit, raw);
+    let entry = next.get(unit) ?? cache.get(unit) ?? earlier.get(unit);
+    if (entry === undefined) entry = unitEntry(convert(unit));
+    next.set(unit, entry);
     // A block that writes nothing (an empty paragraph) leaves no gap.
-    if (raw !== "") parts.push(raw);
+    if (entry.raw === "") continue;
+    entries.push(entry);
+    if (entry.normalized === null) eachNormalized = false;
   }
-  return { markdown: finishCanonicalMarkdown(parts.join("\n\n") + "\n"), cache: next };
+  if (!eachNormalized) {
+    return { markdown: finishCanonicalMarkdown(entries.map((e) => e.raw).join("\n\n") + "\n"), cache: next };
+  }
+  const parts: string[] = [];
+  for (const entry of entries) if (entry.normalized?.text) parts.push(entry.normalized.text);
+  const start = parts.length > 0 && entries[0].normalized?.startsWithEmptyLine ? "\n" : "";
+  return { markdown: withoutLeadingByteOrderMark(start + parts.join("\n\n") + "\n"), cache: next };
 }
 
 export const OUT_OF_STEP = "The copy of the document being converted is out of step.";
 
-/** The runner's copy of the edited document; `convert` writes one unit (tests count the calls). */
+/**
+ * The runner's copies of the edited documents, one per `BlockPatch.copy`; `convert` writes one unit
+ * (tests count the calls).
+ */
 export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
+  const copies = new Map<number, ReturnType<typeof createDocumentCopy>>();
+  return {
+    apply(patch: BlockPatch): string {
+      const key = patch.copy ?? 0;
+      let copy = copies.get(key);
+      if (!copy) {
+        copy = createDocumentCopy(convert);
+        copies.set(key, copy);
+      }
+      return copy.apply(patch);
+    },
+    /** Forgets everything, after a failure left a list in doubt. */
+    clear(): void {
+      copies.clear();
+    },
+  };
+}
+
+function createDocumentCopy(convert: (unit: string) => string) {
   let blocks: string[] = [];
-  let cache = new Map<string, string>();
-  // The unit Markdown of the document before the current one: switching back to it (another tab) or
-  // opening it again reuses it instead of converting every block anew. A patch that replaces every
-  // block of a document brings in another document.
-  let earlier = new Map<string, string>();
+  let cache = new Map<string, UnitMarkdown>();
+  // The unit Markdown of the document before the current one: opening it again reuses it instead of
+  // converting every block anew. A patch that replaces every block of a document brings in another
+  // document.
+  let earlier = new Map<string, UnitMarkdown>();
   return {
     apply(patch: BlockPatch): string {
       if (!patch.reset && blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
@@ -88,12 +137,6 @@ export function createBlockMirror(convert: (unit: string) => string = unitMarkdo
       const result = canonicalFromUnits(conversionUnits(blocks), cache, earlier, convert);
       cache = result.cache;
       return result.markdown;
-    },
-    /** Forgets everything, after a failure left the list in doubt. */
-    clear(): void {
-      blocks = [];
-      cache = new Map();
-      earlier = new Map();
     },
   };
 }

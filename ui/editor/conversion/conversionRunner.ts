@@ -89,7 +89,10 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
         }
         pending.delete(reply.id);
         armWatchdog();
-        waiter.resolve(isDocumentText ? documentText.receive(reply) : reply.result);
+        const { request } = waiter;
+        waiter.resolve(
+          request.op === "blocksToMarkdown" ? documentText.receive(reply, request.patch.copy) : reply.result,
+        );
       } catch (error) {
         // A failed reply, or a part or change that could not be taken: the request fails, and any
         // later parts of it are dropped.

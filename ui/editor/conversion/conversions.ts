@@ -84,6 +84,9 @@ export interface Conversions {
 
 type DerivationInput = { doc: ProseMirrorNode } | { html: string };
 
+// How many recently edited documents the runner keeps a copy of (tabs switched between).
+const MIRRORED_DOCUMENTS = 4;
+
 /** The conversions of one editor session. */
 export function createConversions({
   store,
@@ -102,17 +105,43 @@ export function createConversions({
   let sourceSwitch: SourceSwitchRecord | null = null;
   let documentsOpened = 0;
 
-  // The runner keeps a copy of the edited document as a list of block HTML strings; `mirroredDoc` is
-  // the document that copy was last made from, so the next request sends only the blocks that differ.
-  let mirroredDoc: ProseMirrorNode | null = null;
+  // The runner keeps copies of recently edited documents as lists of block HTML strings; each entry
+  // here is the document its copy was last made from, so the next request sends only the blocks that
+  // differ, also for a document edited again after another tab was shown.
+  const copies: { doc: ProseMirrorNode | null; used: number }[] = Array.from({ length: MIRRORED_DOCUMENTS }, () => ({
+    doc: null,
+    used: 0,
+  }));
+  let copyUses = 0;
 
-  function patchFor(doc: ProseMirrorNode): BlockPatch {
-    const before = mirroredDoc;
-    mirroredDoc = doc;
+  /** The copy made from this document or an earlier state of it, else the one used longest ago. */
+  function copyFor(doc: ProseMirrorNode, fresh: boolean): number {
+    let chosen = -1;
+    if (!fresh && doc.childCount > 0) {
+      chosen = copies.findIndex(
+        ({ doc: made }) =>
+          made !== null &&
+          made.childCount > 0 &&
+          (made.firstChild === doc.firstChild || made.lastChild === doc.lastChild),
+      );
+    }
+    if (chosen < 0) {
+      chosen = 0;
+      for (let i = 1; i < copies.length; i += 1) if (copies[i].used < copies[chosen].used) chosen = i;
+      copies[chosen].doc = null;
+    }
+    copyUses += 1;
+    copies[chosen].used = copyUses;
+    return chosen;
+  }
+
+  function patchFor(doc: ProseMirrorNode, copy: number): BlockPatch {
+    const before = copies[copy].doc;
+    copies[copy].doc = doc;
     if (!before) {
       const insert: string[] = new Array(doc.childCount);
       for (let i = 0; i < doc.childCount; i += 1) insert[i] = blockHtml(doc.child(i));
-      return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert };
+      return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert, copy };
     }
     // Unchanged blocks are the same objects in both documents.
     let start = 0;
@@ -126,18 +155,19 @@ export function createConversions({
     }
     const insert: string[] = [];
     for (let i = start; i < endDoc; i += 1) insert.push(blockHtml(doc.child(i)));
-    return { reset: false, baseCount: before.childCount, start, deleteCount: endBefore - start, insert };
+    return { reset: false, baseCount: before.childCount, start, deleteCount: endBefore - start, insert, copy };
   }
 
-  async function deriveFromDoc(doc: ProseMirrorNode): Promise<string> {
-    const patch = patchFor(doc);
+  async function deriveFromDoc(doc: ProseMirrorNode, fresh = false): Promise<string> {
+    const copy = copyFor(doc, fresh);
+    const patch = patchFor(doc, copy);
     try {
       return await runner.blocksToMarkdown(patch);
     } catch (error) {
-      // The runner's copy is in doubt (a replaced worker starts without one): send the whole document.
-      mirroredDoc = null;
+      // The runner's copies are in doubt (a replaced worker starts without any): send the whole document.
+      for (const entry of copies) entry.doc = null;
       if (patch.reset) throw error;
-      return runner.blocksToMarkdown(patchFor(doc));
+      return runner.blocksToMarkdown(patchFor(doc, copy));
     }
   }
 
@@ -207,8 +237,7 @@ export function createConversions({
       };
       readPart(await runner.markdownToHtml(markdown, readPart));
       const doc = editorDocOf(blocks);
-      mirroredDoc = null;
-      const canonicalMarkdown = deriveFromDoc(doc);
+      const canonicalMarkdown = deriveFromDoc(doc, true);
       const editorContent = serializeEditorDoc(doc);
       parsedDocs.remember(editorContent, doc);
       return { editorContent, canonicalMarkdown: await canonicalMarkdown };

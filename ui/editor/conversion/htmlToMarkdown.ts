@@ -75,9 +75,14 @@ export function htmlToRawMarkdown(editorHtml: string): string {
 
 /** Serialised Markdown to its canonical text. */
 export function finishCanonicalMarkdown(raw: string): string {
-  const markdown = normalizeMarkdown(raw);
-  // A zero-width no-break space that opens the text would be read back as a byte-order mark and
-  // dropped; written as a character reference it stays text.
+  return withoutLeadingByteOrderMark(normalizeMarkdown(raw));
+}
+
+/**
+ * A zero-width no-break space that opens the text would be read back as a byte-order mark and
+ * dropped; written as a character reference it stays text.
+ */
+export function withoutLeadingByteOrderMark(markdown: string): string {
   return markdown.startsWith("\ufeff") ? "&#xFEFF;" + markdown.slice(1) : markdown;
 }
 

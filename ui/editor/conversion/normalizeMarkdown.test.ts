@@ -1,5 +1,6 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { normalizeMarkdown } from "./normalizeMarkdown";
+import { normalizeMarkdown, normalizeMarkdownPiece } from "./normalizeMarkdown";
 
 // The line clean-up of saved text: prose lines lose trailing blanks and empty-line runs, the lines
 // of fenced code are kept exactly wherever the fence stands.
@@ -28,5 +29,30 @@ const CASES: [name: string, text: string, normalized: string][] = [
 describe("normalizeMarkdown", () => {
   it.each(CASES)("%s", (_, text, normalized) => {
     expect(normalizeMarkdown(text)).toBe(normalized);
+  });
+});
+
+describe("normalizeMarkdownPiece", () => {
+  it("normalises pieces that, joined by empty lines, give the whole text's normalised form", () => {
+    const LINES = ["a  ", "", "   ", "```js", "```", "- ```", "  x  ", "> ~~~", "> ~~~", ">", "- [X] t", "\ufeffb"];
+    const piece = fc.array(fc.constantFrom(...LINES), { minLength: 1, maxLength: 6 }).map((lines) => lines.join("\n"));
+    fc.assert(
+      fc.property(fc.array(piece, { maxLength: 6 }), (pieces) => {
+        const forms = pieces.map(normalizeMarkdownPiece);
+        if (forms.some((form) => form === null)) return;
+        const texts = forms.map((form) => form!.text).filter((text) => text !== "");
+        const start = texts.length > 0 && forms[0]!.startsWithEmptyLine ? "\n" : "";
+        expect(start + texts.join("\n\n") + "\n").toBe(normalizeMarkdown(pieces.join("\n\n")));
+      }),
+      { numRuns: 2000 },
+    );
+  });
+
+  it("gives no form for a piece that leaves a fence open", () => {
+    expect(normalizeMarkdownPiece("text\n\n```\ncode")).toBeNull();
+    expect(normalizeMarkdownPiece(" \t\n\n```\ncode  \n```\n\n")).toEqual({
+      text: "```\ncode  \n```",
+      startsWithEmptyLine: true,
+    });
   });
 });

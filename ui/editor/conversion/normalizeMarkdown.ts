@@ -5,6 +5,35 @@
  * in a quote, however deeply nested.
  */
 export function normalizeMarkdown(text: string): string {
+  return normalizedLines(text).lines.join("\n").replace(/\n+$/, "") + "\n";
+}
+
+/** A piece of a text normalised on its own (`normalizeMarkdownPiece`). */
+export interface NormalizedPiece {
+  /** The normalised lines, without empty lines at either end. */
+  text: string;
+  /** The piece's first line is empty or blank: at the start of a text it leaves one empty line. */
+  startsWithEmptyLine: boolean;
+}
+
+/**
+ * The normalised form of a piece of a text that starts outside any fence; null when a fence is still
+ * open at its end, as the lines after it would then be code. Pieces that all give a form, joined by
+ * one empty line (leaving out empty ones), ended by a line feed and started by one when the first
+ * piece starts with an empty line, are exactly `normalizeMarkdown` of the pieces joined by empty lines.
+ */
+export function normalizeMarkdownPiece(piece: string): NormalizedPiece | null {
+  const { lines, fenceOpen } = normalizedLines(piece);
+  if (fenceOpen) return null;
+  const firstLineEnd = piece.search(/[\r\n]/);
+  const firstLine = firstLineEnd < 0 ? piece : piece.slice(0, firstLineEnd);
+  return {
+    text: lines.join("\n").replace(/^\n+|\n+$/g, ""),
+    startsWithEmptyLine: firstLine.replace(/[ \t]+$/, "") === "",
+  };
+}
+
+function normalizedLines(text: string): { lines: string[]; fenceOpen: boolean } {
   const lines = text.replace(/\r\n?/g, "\n").split("\n");
   const out: string[] = [];
   let fence: OpenFence | null = null;
@@ -32,8 +61,7 @@ export function normalizeMarkdown(text: string): string {
     out.push(cleaned);
     fence = fenceOpenedBy(cleaned);
   }
-
-  return out.join("\n").replace(/\n+$/, "") + "\n";
+  return { lines: out, fenceOpen: fence !== null };
 }
 
 /** A fence being read: where its lines' text starts and what closes it. */

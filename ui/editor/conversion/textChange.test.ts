@@ -1,6 +1,6 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { applyChange, changeBetween } from "./textChange";
+import { applyChange, changeBetween, createChangedText, DOCUMENT_TEXT_OUT_OF_STEP } from "./textChange";
 
 describe("a text as a change from the text before", () => {
   it.each([
@@ -19,5 +19,26 @@ describe("a text as a change from the text before", () => {
   it("rebuilds any text from any text before it", () => {
     const text = fc.string({ unit: fc.constantFrom("a", "b", "\n", "é", "😀"), maxLength: 30 });
     fc.assert(fc.property(text, text, (before, after) => applyChange(before, changeBetween(before, after)) === after));
+  });
+
+  it("folds any series of changes into one, whether the text is rebased or not", () => {
+    const text = fc.string({ unit: fc.constantFrom("a", "b", "\n", "é", "😀"), maxLength: 30 });
+    fc.assert(
+      fc.property(text, fc.array(text, { maxLength: 8 }), fc.constantFrom(0, 4, 1000), (first, later, rebaseAt) => {
+        const changed = createChangedText(first, rebaseAt);
+        let before = first;
+        for (const after of later) {
+          expect(changed.apply(changeBetween(before, after))).toBe(after);
+          before = after;
+        }
+        expect(changed.text()).toBe(before);
+      }),
+    );
+  });
+
+  it("refuses a change that keeps more than the text has", () => {
+    const changed = createChangedText("abc");
+    changed.apply({ keepStart: 1, keepEnd: 1, middle: "" });
+    expect(() => changed.apply({ keepStart: 2, keepEnd: 1, middle: "x" })).toThrow(DOCUMENT_TEXT_OUT_OF_STEP);
   });
 });

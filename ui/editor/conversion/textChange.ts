@@ -32,44 +32,98 @@ export function applyChange(before: string, change: TextChange): string {
 }
 
 /**
- * The worker's side: sends each document Markdown after the first as the change from the one before.
- * A document sent whole (`reset`) and a failure start again from a whole text.
+ * The worker's side: sends each document Markdown after the first as the change from the one before
+ * of the same copy. A document sent whole (`reset`) starts again from a whole text; a failure, which
+ * clears every copy, does so for all of them.
  */
 export function createDocumentTextSender() {
-  let lastSent: string | null = null;
+  // Per copy of a document (`BlockPatch.copy`).
+  const lastSent = new Map<number, string>();
   return (request: ConversionRequest, reply: ConversionReply): ConversionReply => {
     if (request.op !== "blocksToMarkdown") return reply;
-    const before = request.patch.reset ? null : lastSent;
-    lastSent = reply.ok ? reply.result : null;
+    const copy = request.patch.copy ?? 0;
+    const before = request.patch.reset ? null : (lastSent.get(copy) ?? null);
+    if (reply.ok) lastSent.set(copy, reply.result);
+    else lastSent.clear();
     if (!reply.ok || before === null) return reply;
     const change = changeBetween(before, reply.result);
     return { ...reply, result: change.middle, keep: [change.keepStart, change.keepEnd] };
   };
 }
 
+/**
+ * A text held as a base text and one change from it. Each further change is folded into that one
+ * change, so it costs the size of what changed rather than the size of the text: the text itself
+ * is two slices of the base around the changed middle, which the script engine joins without
+ * copying the base. When the middle grows large (edits far apart), the text becomes the new base.
+ */
+export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16) {
+  let base = initial;
+  let change: TextChange = { keepStart: initial.length, keepEnd: 0, middle: "" };
+  const length = () => change.keepStart + change.middle.length + change.keepEnd;
+  const text = () =>
+    change.middle === "" && change.keepEnd === 0 && change.keepStart === base.length
+      ? base
+      : base.slice(0, change.keepStart) + change.middle + base.slice(base.length - change.keepEnd);
+
+  // The characters from `from` to `to` of the current text, taken from the base and the middle.
+  function piece(from: number, to: number): string {
+    const { keepStart, middle } = change;
+    const middleEnd = keepStart + middle.length;
+    const endOffset = base.length - length();
+    let out = "";
+    if (from < keepStart) out += base.slice(from, Math.min(to, keepStart));
+    if (to > keepStart && from < middleEnd)
+      out += middle.slice(Math.max(from, keepStart) - keepStart, Math.min(to, middleEnd) - keepStart);
+    if (to > middleEnd) out += base.slice(Math.max(from, middleEnd) + endOffset, to + endOffset);
+    return out;
+  }
+
+  return {
+    text,
+    /** Applies a change from the current text; throws when it does not fit the current text. */
+    apply(next: TextChange): string {
+      const total = length();
+      if (next.keepStart < 0 || next.keepEnd < 0 || next.keepStart + next.keepEnd > total) {
+        throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
+      }
+      if (change.middle === "" && change.keepStart + change.keepEnd === base.length) {
+        // The text is the base: the change applies to it as it is.
+        change = next;
+        return text();
+      }
+      const keepStart = Math.min(change.keepStart, next.keepStart);
+      const keepEnd = Math.min(change.keepEnd, next.keepEnd);
+      const middle = piece(keepStart, next.keepStart) + next.middle + piece(total - next.keepEnd, total - keepEnd);
+      change = { keepStart, keepEnd, middle };
+      // Below the limit a changed middle is rebuilt on every change without measurable cost.
+      if (middle.length > rebaseAtCharacters && middle.length > base.length / 8) {
+        base = text();
+        change = { keepStart: base.length, keepEnd: 0, middle: "" };
+      }
+      return text();
+    },
+  };
+}
+
 export const DOCUMENT_TEXT_OUT_OF_STEP = "The converted Markdown arrived out of step with the text before it.";
 
-/** The page's side: rebuilds each document Markdown from the change and the text before. */
+/** The page's side: rebuilds each document Markdown from the change and the text before of its copy. */
 export function createDocumentTextReceiver() {
-  let lastReceived: string | null = null;
+  const texts = new Map<number, ReturnType<typeof createChangedText>>();
   return {
     /** The whole Markdown of a reply to a document request; throws when the change cannot be applied. */
-    receive(reply: ConversionReply & { ok: true }): string {
+    receive(reply: ConversionReply & { ok: true }, copy = 0): string {
       if (!reply.keep) {
-        lastReceived = reply.result;
-      } else if (lastReceived === null) {
-        throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
-      } else {
-        lastReceived = applyChange(lastReceived, {
-          keepStart: reply.keep[0],
-          keepEnd: reply.keep[1],
-          middle: reply.result,
-        });
+        texts.set(copy, createChangedText(reply.result));
+        return reply.result;
       }
-      return lastReceived;
+      const current = texts.get(copy);
+      if (current === undefined) throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
+      return current.apply({ keepStart: reply.keep[0], keepEnd: reply.keep[1], middle: reply.result });
     },
     forget(): void {
-      lastReceived = null;
+      texts.clear();
     },
   };
 }

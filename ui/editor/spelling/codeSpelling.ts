@@ -10,13 +10,15 @@ const UNCHECKED = { spellcheck: "false" };
 /** The plug-in's key, for tests that read its decorations. */
 export const codeSpellingKey = new PluginKey<DecorationSet>("codeSpelling");
 
-// The decorations of the code within [from, to) of `doc`: whole code blocks, and the runs of text
-// with the code mark.
+// The decorations of the code within [from, to) of `doc`: the text of code blocks, and the runs of
+// text with the code mark. A code block's text is marked rather than the block itself: a mark on a
+// top-level block would be looked at by ProseMirror for every top-level block on every redraw, which
+// in a long document with many code blocks costs more than the whole keystroke should.
 function codeDecorations(doc: ProseMirrorNode, from: number, to: number): Decoration[] {
   const found: Decoration[] = [];
   doc.nodesBetween(from, to, (node, pos) => {
     if (node.type.spec.code && node.isTextblock) {
-      found.push(Decoration.node(pos, pos + node.nodeSize, UNCHECKED));
+      if (node.content.size > 0) found.push(Decoration.inline(pos + 1, pos + node.nodeSize - 1, UNCHECKED));
       return false;
     }
     if (node.isText && node.marks.some((mark) => mark.type.spec.code)) {
