@@ -5,6 +5,7 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createInProcessRunner } from "./conversion/conversionRunner";
 import { createTestSession, type DocumentFixture } from "../testing/editorDocument";
 import type { EditorSession } from "./editorSession";
+import { stubLayoutForEditor } from "../testing/noLayout";
 
 let editor: Editor;
 let session: EditorSession;
@@ -15,13 +16,7 @@ const getEditorHtml = () => session.getEditorHtml();
 const setEditorHtml = (html: string) => session.setEditorHtml(html);
 
 beforeAll(() => {
-  // jsdom has no layout; the editor asks for rectangles when it scrolls the caret into view.
-  const emptyRect = () => new DOMRect(0, 0, 0, 0);
-  const emptyList = () => [] as unknown as DOMRectList;
-  Range.prototype.getClientRects = emptyList;
-  Range.prototype.getBoundingClientRect = emptyRect;
-  Element.prototype.getClientRects = emptyList;
-  document.elementFromPoint = () => null;
+  stubLayoutForEditor();
   const inProcess = createInProcessRunner();
   ({ session, store: documentStore } = createTestSession({
     markdownToHtml: inProcess.markdownToHtml,

@@ -21,15 +21,7 @@ import type {
 import type { ScrollOffsets } from "../workspace/tabs/tabDependencies";
 import { createTabLayer } from "../workspace/tabs/tabLayer";
 import { documentTabPort, editorTabPort } from "../workspace/tabs/tabPorts";
-
-// jsdom has no layout; the editor asks for rectangles when it scrolls the caret into view. Setting the
-// same stubs again for each workspace is harmless, so no flag remembers that it was done.
-function stubLayout() {
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = () => new DOMRect(0, 0, 0, 0);
-  Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  document.elementFromPoint = () => null;
-}
+import { stubLayoutForEditor } from "./noLayout";
 
 export interface FixtureOptions extends TestHostOptions {
   /** Answers to the Save / Discard / Cancel question, in order; a question without one waits. */
@@ -44,7 +36,7 @@ export interface FixtureOptions extends TestHostOptions {
 
 /** A tab workspace for one test, over services of its own. */
 export function tabWorkspace(options: FixtureOptions = {}) {
-  stubLayout();
+  stubLayoutForEditor();
   const host = new TestHost(options);
   const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
   const { store, session } = services;

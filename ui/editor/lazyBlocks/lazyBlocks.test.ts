@@ -8,6 +8,7 @@ import { createBlockPositions } from "./blockPositions";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import { DRAW_IN_PART_FROM } from "./blockWindow";
 import { drawnWindowOf, setDrawnWindow } from "./lazyBlocksState";
+import { stubLayoutForEditor } from "../../testing/noLayout";
 
 const memory = { positions: createBlockPositions(), measurements: createBlockMeasurements() };
 let editor: Editor;
@@ -16,11 +17,7 @@ const getEditorHtml = () => session.getEditorHtml();
 const setEditorHtml = (html: string) => session.setEditorHtml(html);
 
 beforeAll(() => {
-  const emptyRect = () => new DOMRect(0, 0, 0, 0);
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = emptyRect;
-  Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  document.elementFromPoint = () => null;
+  stubLayoutForEditor();
   ({ session } = createTestSession(undefined, memory));
   editor = session.editor;
   document.body.append(editor.view.dom);

@@ -7,6 +7,7 @@ import { createTestSession, type DocumentFixture } from "../../testing/editorDoc
 import type { EditorSession } from "../editorSession";
 import { createModeSwitch, MODE_SWITCH_FAILED_TITLE, type OperationFlag } from "./sourceModeSwitch";
 import type { SourceStore } from "./sourceStore";
+import { stubLayoutForEditor } from "../../testing/noLayout";
 
 let editor: Editor;
 let session: EditorSession;
@@ -37,10 +38,7 @@ const runner: ConversionRunner = {
 };
 
 beforeAll(() => {
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = () => new DOMRect(0, 0, 0, 0);
-  Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  document.elementFromPoint = () => null;
+  stubLayoutForEditor();
   ({ session, store: documentStore } = createTestSession(runner));
   ({ editor, source } = session);
   document.body.append(editor.view.dom);

@@ -2,15 +2,12 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { createTestSession } from "../../testing/editorDocument";
 import type { EditorSession } from "../editorSession";
+import { stubLayoutForEditor } from "../../testing/noLayout";
 
 let session: EditorSession;
 
 beforeAll(() => {
-  const emptyRect = () => new DOMRect(0, 0, 0, 0);
-  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  Range.prototype.getBoundingClientRect = emptyRect;
-  Element.prototype.getClientRects = () => [] as unknown as DOMRectList;
-  document.elementFromPoint = () => null;
+  stubLayoutForEditor();
   ({ session } = createTestSession());
   document.body.append(session.editor.view.dom);
 });
