@@ -25,8 +25,15 @@ const strip = (session: AppSession) =>
     return [...document.querySelectorAll(".document-tab")].map((tab) =>
       tab.querySelector(".document-tab-name").textContent +
       (tab.querySelector(".document-tab-dirty") ? "*" : "") +
-      (tab.classList.contains("active") ? "!" : ""));
+      (tab.classList.contains("active") ? "!" : "") +
+      (tab.querySelector("[role=progressbar]") ? " (opening)" : ""));
   `) as Promise<string[]>;
+
+/** How many tabs hold an opened document; -1 while a file is still opening. */
+const openedTabs = async (session: AppSession) => {
+  const tabs = await strip(session);
+  return tabs.some((tab) => tab.endsWith(" (opening)")) ? -1 : tabs.length;
+};
 
 const editorText = (session: AppSession) =>
   session.driver.executeScript<string>(
@@ -247,7 +254,7 @@ describe("the menu bar from the keyboard, and the file dialogs", () => {
 
     // F10 opens File; Down selects its first item, New.
     expect(await menu.chooseWithKeys("F10", ["Down", "Return"])).toEqual(["file-new"]);
-    await waitFor("the second document", async () => (await strip(app!)).length === 2);
+    await waitFor("the second document", async () => (await openedTabs(app!)) === 2);
     // View is Alt+V; in it, "Toggle Outline" is O (T belongs to "Toggle file browser" above it).
     expect(await menu.chooseWithKeys("alt+v", ["o"])).toEqual(["view-toggle-outline"]);
     // Save As is A in File, whose S is Save.

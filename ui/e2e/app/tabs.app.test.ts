@@ -39,8 +39,15 @@ const strip = (session: AppSession) =>
     return [...document.querySelectorAll(".document-tab")].map((tab) =>
       tab.querySelector(".document-tab-name").textContent +
       (tab.querySelector(".document-tab-dirty") ? "*" : "") +
-      (tab.classList.contains("active") ? "!" : ""));
+      (tab.classList.contains("active") ? "!" : "") +
+      (tab.querySelector("[role=progressbar]") ? " (opening)" : ""));
   `) as Promise<string[]>;
+
+/** How many tabs hold an opened document; -1 while a file is still opening. */
+const openedTabs = async (session: AppSession) => {
+  const tabs = await strip(session);
+  return tabs.some((tab) => tab.endsWith(" (opening)")) ? -1 : tabs.length;
+};
 
 const windowIsOpen = async (session: AppSession) => {
   try {
@@ -69,7 +76,7 @@ async function answerQuestion(session: AppSession, button: string): Promise<void
 async function dropEach(session: AppSession, paths: string[]): Promise<void> {
   for (const [index, path] of paths.entries()) {
     await hostEvent(session, "drag-drop", { type: "drop", paths: [path], position: { x: 50, y: 50 } });
-    await waitFor(`the tab of ${path}`, async () => (await strip(session)).length === index + 2);
+    await waitFor(`the tab of ${path}`, async () => (await openedTabs(session)) === index + 2);
   }
 }
 
@@ -89,7 +96,7 @@ describe("tabs in the program", () => {
     await waitFor("the first document", async () => (await strip(app!)).join() === "first.md!");
     await typeInEditor(app, "1");
     await hostEvent(app, "drag-drop", { type: "drop", paths: [paths["second.md"]], position: { x: 50, y: 50 } });
-    await waitFor("the second tab", async () => (await strip(app!)).length === 2);
+    await waitFor("the second tab", async () => (await openedTabs(app!)) === 2);
     await typeInEditor(app, "2");
     await waitFor("both tabs Modified", async () => (await strip(app!)).join() === "first.md*,second.md*!");
 
@@ -186,7 +193,7 @@ describe("tabs in the program", () => {
     const names = Array.from({ length: 14 }, (_, i) => `a rather long document name ${i + 1}.md`);
     const paths = folderWith(Object.fromEntries(names.map((name) => [name, `${name}\n`])));
     app = await launchApp({ args: [paths[names[0]]] });
-    await waitFor("the first document", async () => (await strip(app!)).length === 1);
+    await waitFor("the first document", async () => (await openedTabs(app!)) === 1);
     await dropEach(
       app,
       names.slice(1).map((name) => paths[name]),

@@ -269,11 +269,14 @@ describe("the main window", () => {
     `);
     await waitFor("the open dialog", async () => windowShown("Open Markdown File"));
     expect(programRunning(app)).toBe(true);
-    // The window goes right after the answer, maybe before the driver has it: the page does not wait.
-    await app.driver.executeScript(`
-      document.dispatchEvent(new CustomEvent("vellux-bridge-request",
-        { detail: JSON.stringify({ id: 2, cmd: "window|destroy", args: {} }) }));
-    `);
+    // The window goes right after the answer, maybe before the driver has the script's result: an
+    // error of the driver about that result says nothing about the program.
+    await app.driver
+      .executeScript(
+        `document.dispatchEvent(new CustomEvent("vellux-bridge-request",
+           { detail: JSON.stringify({ id: 2, cmd: "window|destroy", args: {} }) }));`,
+      )
+      .catch(() => undefined);
     await waitFor("the program to end", async () => !programRunning(app!));
   });
 });
