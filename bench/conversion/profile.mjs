@@ -3,73 +3,56 @@
 // starts the CPU profiler, types into the middle of it and prints the functions that took most of the
 // main thread's time (self time, and time including callees), with their share.
 //   node bench/conversion/profile.mjs [size in KB, default 10000] [keystrokes, default 5] [rows, default 25]
-import { createReadStream, existsSync, statSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { extname, join, normalize, resolve } from "node:path";
-
-const here = import.meta.dirname;
-const uiRequire = createRequire(resolve(here, "../../ui/package.json"));
-const { build, runnerImport } = await import(uiRequire.resolve("vite"));
-const { module: workerBuild } = await runnerImport(resolve(here, "../../ui/editor/conversion/conversionWorkerBuild.ts"));
-const { chromium } = uiRequire("playwright-core");
+import { writeFileSync } from "node:fs";
+import { startBenchPage } from "./benchPage.mjs";
 
 const kb = Number(process.argv[2] ?? 10000);
 const keystrokes = Number(process.argv[3] ?? 5);
 const rows = Number(process.argv[4] ?? 25);
 
-if (!process.env.NOBUILD) {
-  await build({
-    configFile: false,
-    root: join(here, "page"),
-    base: "/",
-    logLevel: "warn",
-    resolve: { alias: { "@tiptap/pm": resolve(here, "../../ui/node_modules/@tiptap/pm") } },
-    build: { outDir: join(here, "dist"), emptyOutDir: true, chunkSizeWarningLimit: 100000, minify: false },
-    worker: { format: "es", plugins: workerBuild.conversionWorkerPlugins },
-  });
-}
-const root = join(here, "dist");
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
-const server = createServer((req, res) => {
-  let file = normalize(join(root, new URL(req.url, "http://x").pathname));
-  if (!file.startsWith(root) || !existsSync(file) || statSync(file).isDirectory()) file = join(root, "index.html");
-  res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run"],
+const { url, browser, close } = await startBenchPage({
+  build: !process.env.NOBUILD,
+  minify: false,
 });
 try {
   const page = await browser.newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
   await page.goto(url);
   await page.waitForFunction(() => window.__benchReady === true);
-  await page.evaluate((bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes)), kb * 1000);
+  await page.evaluate(
+    (bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes)),
+    kb * 1000,
+  );
   // One keystroke first: the caret goes to the middle and the blocks around it are drawn unprofiled.
   await page.evaluate(() => window.__bench.type(1, 150));
   const cdp = await page.context().newCDPSession(page);
   await cdp.send("Profiler.enable");
   await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
   await cdp.send("Profiler.start");
-  const typing = await page.evaluate((count) => window.__bench.type(count, 150), keystrokes);
+  const typing = await page.evaluate(
+    (count) => window.__bench.type(count, 150),
+    keystrokes,
+  );
   const { profile } = await cdp.send("Profiler.stop");
-  if (process.env.PROFILE_OUT) writeFileSync(process.env.PROFILE_OUT, JSON.stringify(profile));
-  console.log(`${kb} KB: keystroke busy median ${typing.busyMedianMs.toFixed(1)} ms, max ${typing.busyMaxMs.toFixed(1)} ms; Modified median ${typing.modifiedMedianMs.toFixed(0)} ms`);
+  if (process.env.PROFILE_OUT)
+    writeFileSync(process.env.PROFILE_OUT, JSON.stringify(profile));
+  console.log(
+    `${kb} KB: keystroke busy median ${typing.busyMedianMs.toFixed(1)} ms, max ${typing.busyMaxMs.toFixed(1)} ms; Modified median ${typing.modifiedMedianMs.toFixed(0)} ms`,
+  );
 
   // Self time per node from the samples, then per function, with totals through the call tree.
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));
   const self = new Map();
   for (let i = 0; i < profile.samples.length; i += 1) {
     const dt = profile.timeDeltas[i + 1] ?? 0;
-    self.set(profile.samples[i], (self.get(profile.samples[i]) ?? 0) + dt / 1000);
+    self.set(
+      profile.samples[i],
+      (self.get(profile.samples[i]) ?? 0) + dt / 1000,
+    );
   }
   const parent = new Map();
-  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+  for (const n of profile.nodes)
+    for (const c of n.children ?? []) parent.set(c, n.id);
   const key = (n) => {
     const f = n.callFrame;
     return `${f.functionName || "(anonymous)"} ${f.url.split("/").pop()}:${f.lineNumber + 1}`;
@@ -96,14 +79,17 @@ try {
     }
   }
   const print = (title, map) => {
-    console.log(`\n${title} (busy ${all.toFixed(0)} ms over ${keystrokes} keystrokes, idle/program ${idle.toFixed(0)} ms)`);
+    console.log(
+      `\n${title} (busy ${all.toFixed(0)} ms over ${keystrokes} keystrokes, idle/program ${idle.toFixed(0)} ms)`,
+    );
     for (const [k, ms] of [...map].sort((a, b) => b[1] - a[1]).slice(0, rows)) {
-      console.log(`${(ms / keystrokes).toFixed(1).padStart(8)} ms/key ${((100 * ms) / all).toFixed(1).padStart(5)} %  ${k}`);
+      console.log(
+        `${(ms / keystrokes).toFixed(1).padStart(8)} ms/key ${((100 * ms) / all).toFixed(1).padStart(5)} %  ${k}`,
+      );
     }
   };
   print("self time", selfBy);
   print("total time", totalBy);
 } finally {
-  await browser.close();
-  server.close();
+  await close();
 }

@@ -4,49 +4,17 @@
 // Markdown known) and, per keystroke, the main thread's busy time and the delay until the store's
 // Modified state is current.
 //   node bench/conversion/run.mjs [sizes in KB, comma separated] [keystrokes]
-import { createReadStream, existsSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { extname, join, normalize, resolve } from "node:path";
-
-const here = import.meta.dirname;
-const uiRequire = createRequire(resolve(here, "../../ui/package.json"));
-const { build } = await import(uiRequire.resolve("vite"));
-// The worker's build settings live beside the worker; Vite's own loader reads the TypeScript.
-const { runnerImport } = await import(uiRequire.resolve("vite"));
-const { module: workerBuild } = await runnerImport(resolve(here, "../../ui/editor/conversion/conversionWorkerBuild.ts"));
-const { conversionWorkerPlugins } = workerBuild;
-const { chromium } = uiRequire("playwright-core");
+import { startBenchPage } from "./benchPage.mjs";
 
 const hostileRun = process.argv[2] === "hostile";
-const sizesKb = hostileRun ? [] : (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
-const keystrokes = Number(process.argv[hostileRun ? 4 : 3] ?? (hostileRun ? 10 : 20));
+const sizesKb = hostileRun
+  ? []
+  : (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
+const keystrokes = Number(
+  process.argv[hostileRun ? 4 : 3] ?? (hostileRun ? 10 : 20),
+);
 
-// The bench page imports the front end's own modules; packages resolve from ui/node_modules.
-await build({
-  configFile: false,
-  root: join(here, "page"),
-  base: "/",
-  logLevel: "warn",
-  resolve: { alias: { "@tiptap/pm": resolve(here, "../../ui/node_modules/@tiptap/pm") } },
-  build: { outDir: join(here, "dist"), emptyOutDir: true, chunkSizeWarningLimit: 100000 },
-  worker: { format: "es", plugins: conversionWorkerPlugins },
-});
-const root = join(here, "dist");
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
-const server = createServer((req, res) => {
-  let file = normalize(join(root, new URL(req.url, "http://x").pathname));
-  if (!file.startsWith(root) || !existsSync(file) || statSync(file).isDirectory()) file = join(root, "index.html");
-  res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
-  createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run"],
-});
+const { url, browser, close } = await startBenchPage();
 const typingLine = (t) =>
   `keystroke busy median ${t.busyMedianMs.toFixed(1)} ms, max ${t.busyMaxMs.toFixed(1)} ms; to next frame median ${t.frameMedianMs.toFixed(1)} ms | ` +
   `Modified current: median ${t.modifiedMedianMs.toFixed(0)} ms, after last key ${t.lastKeystrokeToModifiedMs.toFixed(0)} ms | ` +
@@ -59,12 +27,21 @@ async function runHostile(names) {
     await page.goto(url);
     await page.waitForFunction(() => window.__benchReady === true);
     const started = performance.now();
-    const run = page.evaluate(([n, count]) => window.__bench.hostile(n, count), [name, keystrokes]);
+    const run = page.evaluate(
+      ([n, count]) => window.__bench.hostile(n, count),
+      [name, keystrokes],
+    );
     const timeout = new Promise((r) => setTimeout(() => r(null), 120_000));
     const result = await Promise.race([run, timeout]);
     const label = name.padEnd(22);
-    if (!result) console.log(`${label} | no answer after ${((performance.now() - started) / 1000).toFixed(0)} s`);
-    else if (result.error) console.log(`${label} | failed after ${((performance.now() - started) / 1000).toFixed(1)} s: ${result.error}`);
+    if (!result)
+      console.log(
+        `${label} | no answer after ${((performance.now() - started) / 1000).toFixed(0)} s`,
+      );
+    else if (result.error)
+      console.log(
+        `${label} | failed after ${((performance.now() - started) / 1000).toFixed(1)} s: ${result.error}`,
+      );
     else {
       const o = result.opened;
       console.log(
@@ -90,34 +67,74 @@ try {
     // A fresh page per size, so one size's garbage does not weigh on the next.
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error("page error:", e.message));
-    await page.goto(url + (process.env.VARIANT ? `?variant=${process.env.VARIANT}` : ""));
+    await page.goto(
+      url + (process.env.VARIANT ? `?variant=${process.env.VARIANT}` : ""),
+    );
     await page.waitForFunction(() => window.__benchReady === true);
     if (process.env.PHASES) {
-      const md = await page.evaluate((bytes) => window.__bench.sampleMarkdown(bytes), kb * 1000);
-      for (let i = 0; i < 3; i += 1) console.log(kb, "KB phases", JSON.stringify(await page.evaluate((m) => window.__bench.phases(m), md)));
+      const md = await page.evaluate(
+        (bytes) => window.__bench.sampleMarkdown(bytes),
+        kb * 1000,
+      );
+      for (let i = 0; i < 3; i += 1)
+        console.log(
+          kb,
+          "KB phases",
+          JSON.stringify(
+            await page.evaluate((m) => window.__bench.phases(m), md),
+          ),
+        );
     }
     // The first open in a fresh page also pays for starting the conversion worker.
-    const cold = kb <= 1000 ? await page.evaluate((bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes, 7)), kb * 1000) : null;
-    if (cold) console.log(`${String(kb).padStart(6)} KB | first open in a fresh page ${cold.totalMs.toFixed(0)} ms`);
+    const cold =
+      kb <= 1000
+        ? await page.evaluate(
+            (bytes) =>
+              window.__bench.open(window.__bench.sampleMarkdown(bytes, 7)),
+            kb * 1000,
+          )
+        : null;
+    if (cold)
+      console.log(
+        `${String(kb).padStart(6)} KB | first open in a fresh page ${cold.totalMs.toFixed(0)} ms`,
+      );
     // OPENS=n opens the document n more times and prints the median, for comparing changes on a busy machine.
     if (process.env.OPENS) {
       const times = [];
       for (let i = 0; i < Number(process.env.OPENS); i += 1) {
-        times.push((await page.evaluate((args) => window.__bench.open(window.__bench.sampleMarkdown(...args)), [kb * 1000, 20 + i])).totalMs);
+        times.push(
+          (
+            await page.evaluate(
+              (args) =>
+                window.__bench.open(window.__bench.sampleMarkdown(...args)),
+              [kb * 1000, 20 + i],
+            )
+          ).totalMs,
+        );
       }
       times.sort((a, b) => a - b);
-      console.log(`${String(kb).padStart(6)} KB | opens ${times.map((t) => t.toFixed(0)).join(" ")} ms; median ${times[times.length >> 1].toFixed(0)} ms`);
+      console.log(
+        `${String(kb).padStart(6)} KB | opens ${times.map((t) => t.toFixed(0)).join(" ")} ms; median ${times[times.length >> 1].toFixed(0)} ms`,
+      );
     }
     const [result] = await page.evaluate(
       ([bytes, count]) => window.__bench.run([bytes], count, 120),
       [kb * 1000, kb >= 10000 ? Math.min(keystrokes, 5) : keystrokes],
     );
     if (process.env.PHASES) {
-      for (let i = 0; i < 5; i += 1) console.log(kb, "KB keystroke parts", JSON.stringify(await page.evaluate(() => window.__bench.keystrokeParts())));
+      for (let i = 0; i < 5; i += 1)
+        console.log(
+          kb,
+          "KB keystroke parts",
+          JSON.stringify(
+            await page.evaluate(() => window.__bench.keystrokeParts()),
+          ),
+        );
     }
     await page.close();
     rows.push(result);
-    const o = result.opened, t = result.typing;
+    const o = result.opened,
+      t = result.typing;
     console.log(
       `${(result.bytes / 1e3).toFixed(0).padStart(6)} KB | open ${o.totalMs.toFixed(0).padStart(6)} ms ` +
         `(convert ${o.convertMs.toFixed(0)}, load ${o.loadMs.toFixed(0)}, paint ${o.paintMs.toFixed(0)}; dirty ${o.isDirty}; ` +
@@ -126,6 +143,5 @@ try {
     );
   }
 } finally {
-  await browser.close();
-  server.close();
+  await close();
 }
