@@ -1,5 +1,5 @@
 import type { Element, ElementContent, Root, Text } from "hast";
-import { HEADING_TAGS, isElement } from "./htmlElements";
+import { FLOW_TAGS, HEADING_TAGS, isElement } from "./htmlElements";
 
 // Brings editor HTML into the shape the Markdown serialiser understands:
 // - a task item gets a leading checkbox, which makes it a "[x] " / "[ ] " list item;
@@ -9,23 +9,6 @@ import { HEADING_TAGS, isElement } from "./htmlElements";
 //   holds one line only; this keeps the table one table and keeps the texts apart.
 
 type Parent = Root | Element;
-
-const FLOW_TAGS = new Set([
-  "p",
-  "ul",
-  "ol",
-  "li",
-  "blockquote",
-  "pre",
-  "table",
-  "tbody",
-  "thead",
-  "tr",
-  "td",
-  "th",
-  "hr",
-  ...HEADING_TAGS,
-]);
 
 function text(value: string): Text {
   return { type: "text", value };

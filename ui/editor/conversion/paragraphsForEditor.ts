@@ -1,5 +1,5 @@
 import type { Element, ElementContent, Root, RootContent } from "hast";
-import { HEADING_TAGS, isElement } from "./htmlElements";
+import { FLOW_TAGS, HEADING_TAGS, isElement } from "./htmlElements";
 
 // Paragraphs in the editor's form, so that a file opens as exactly what its saved Markdown opens as.
 // Raw HTML produces nothing, and a paragraph that held only HTML (and white space or line breaks) is
@@ -9,29 +9,8 @@ import { HEADING_TAGS, isElement } from "./htmlElements";
 
 type Parent = Root | Element;
 
-const BLOCK_TAGS = new Set([
-  "p",
-  "h1",
-  "h2",
-  "h3",
-  "h4",
-  "h5",
-  "h6",
-  "ul",
-  "ol",
-  "li",
-  "blockquote",
-  "pre",
-  "table",
-  "thead",
-  "tbody",
-  "tr",
-  "td",
-  "th",
-  "hr",
-  "div",
-  "section",
-]);
+// The editor's blocks, and the containers raw HTML may leave around them.
+const BLOCK_TAGS = new Set([...FLOW_TAGS, "div", "section"]);
 /** Containers whose inline content the editor holds in paragraphs. */
 const PARAGRAPH_HOLDERS = new Set(["li", "td", "th"]);
 // The white space the editor's reading collapses (a no-break space is text).
