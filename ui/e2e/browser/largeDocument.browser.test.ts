@@ -34,6 +34,10 @@ function visibleBlocks(hosted: HostedPage) {
       texts: shown.map((block) => block.textContent ?? ""),
       undrawn: shown.filter((block) => block.classList.contains("undrawn-block")).length,
       drawn: root.querySelectorAll(":scope > :not(.undrawn-block)").length,
+      undrawnBoxes: Array.from(root.querySelectorAll(":scope > .undrawn-block")).filter(
+        (block) => getComputedStyle(block).display !== "none",
+      ).length,
+      height: root.getBoundingClientRect().height,
       all: root.children.length,
     };
   }, editorSelector);
@@ -70,6 +74,8 @@ describe("a long document", () => {
     expect(first.all).toBe(BLOCKS);
     expect(first.drawn).toBeLessThan(200);
     expect(first.texts[0]).toBe("Part 0");
+    // The undrawn blocks after the drawn ones show as one box with their height.
+    expect(first.undrawnBoxes).toBe(1);
 
     for (const fraction of [0.5, 1, 0.25]) {
       await scrollTo(hosted, fraction);
@@ -77,6 +83,8 @@ describe("a long document", () => {
       const shown = await visibleBlocks(hosted);
       expect(shown.texts.length).toBeGreaterThan(3);
       expect(shown.drawn).toBeLessThan(200);
+      expect(shown.undrawnBoxes).toBeLessThanOrEqual(2);
+      expect(Math.abs(shown.height - first.height) / first.height).toBeLessThan(0.2);
     }
     await scrollTo(hosted, 1);
     await expect.poll(async () => (await visibleBlocks(hosted)).texts.at(-1)).toMatch(/^Paragraph 2999/);

@@ -2,18 +2,21 @@ import type { EditorState, PluginView } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
 import { type BlockMeasurements, DEFAULT_TEXT_METRICS } from "./blockHeights";
 import type { BlockPositions } from "./blockPositions";
-import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
+import { DRAWN_SPEC_KEY, UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import { type BlockRange, nextWindow } from "./blockWindow";
 import { drawnWindowOf, lazyBlocksKey, redrawEveryBlock, setDrawnWindow } from "./lazyBlocksState";
+import { type RunBox, UndrawnRunBoxes } from "./undrawnRuns";
 
 // Keeps the drawn window over what is on screen. Once a frame at most (after scrolling, resizing or an
 // update) it finds the visible top-level blocks, remembers the heights of the drawn ones, and moves the
-// window when the view has come close to its edge.
+// window when the view has come close to its edge. After every update it gives each run of undrawn
+// blocks its height (see undrawnRuns.ts).
 
 export class DrawnWindowKeeper implements PluginView {
   private frame: number | null = null;
   private redrawQueued = false;
   private readonly undrawn: HTMLCollection;
+  private readonly runBoxes: UndrawnRunBoxes;
   private readonly schedule = () => this.scheduleCheck();
 
   constructor(
@@ -22,6 +25,8 @@ export class DrawnWindowKeeper implements PluginView {
     private readonly measurements: BlockMeasurements,
   ) {
     this.undrawn = view.dom.getElementsByClassName(UNDRAWN_BLOCK_CLASS);
+    this.runBoxes = new UndrawnRunBoxes(measurements);
+    this.layOutRuns();
     if (typeof document === "undefined") return;
     document.addEventListener("scroll", this.schedule, { capture: true, passive: true });
     window.addEventListener("resize", this.schedule, { passive: true });
@@ -30,8 +35,22 @@ export class DrawnWindowKeeper implements PluginView {
 
   update(view: EditorView, previous: EditorState): void {
     if (view.state === previous) return;
-    if (lazyBlocksKey.getState(view.state)?.inPart) this.scheduleCheck();
-    else if (this.undrawn.length > 0) this.redrawLeftOverBoxes();
+    if (lazyBlocksKey.getState(view.state)?.inPart) {
+      this.layOutRuns();
+      this.scheduleCheck();
+    } else if (this.undrawn.length > 0) this.redrawLeftOverBoxes();
+  }
+
+  private layOutRuns(): void {
+    const { state, dom } = this.view;
+    const lazy = lazyBlocksKey.getState(state);
+    // A widget between blocks (the gap cursor) breaks the one-element-per-block order; wait for the next update.
+    if (!lazy?.inPart || dom.children.length !== state.doc.childCount) return;
+    const drawn = lazy.decorations
+      .find(undefined, undefined, (spec: Record<string, unknown>) => spec[DRAWN_SPEC_KEY] === true)
+      .map((decoration) => this.positions.indexAt(state.doc, decoration.from))
+      .sort((a, b) => a - b);
+    this.runBoxes.layOut(state.doc, dom.children, drawn);
   }
 
   /**
@@ -74,7 +93,9 @@ export class DrawnWindowKeeper implements PluginView {
     // A widget between blocks (the gap cursor) breaks the one-element-per-block order; try again later.
     if (!current || blocks.length !== view.state.doc.childCount) return;
     this.measure(current, blocks);
-    const visible = visibleBlocks(view.dom, blocks);
+    const visible = visibleBlocks(view.dom, blocks, this.runBoxes.runs(), (index) =>
+      this.runBoxes.heightOf(view.state.doc, index),
+    );
     if (!visible) return;
     const next = nextWindow(current, visible, blocks.length);
     if (next.first !== current.first || next.last !== current.last) view.dispatch(setDrawnWindow(view.state.tr, next));
@@ -95,8 +116,16 @@ export class DrawnWindowKeeper implements PluginView {
   }
 }
 
-/** The first and last top-level blocks that show in the editor's scroll container, if any do. */
-export function visibleBlocks(root: HTMLElement, blocks: HTMLCollection): BlockRange | null {
+/**
+ * The first and last top-level blocks that show in the editor's scroll container, if any do. A run of
+ * undrawn blocks shows as its head's box; inside it each block takes `heightOf` its index.
+ */
+export function visibleBlocks(
+  root: HTMLElement,
+  blocks: HTMLCollection,
+  runs: readonly RunBox[],
+  heightOf: (index: number) => number,
+): BlockRange | null {
   if (blocks.length === 0) return null;
   const rootBox = root.getBoundingClientRect();
   if (rootBox.height === 0) return null;
@@ -105,22 +134,81 @@ export function visibleBlocks(root: HTMLElement, blocks: HTMLCollection): BlockR
   const top = Math.max(box.top, 0, rootBox.top);
   const bottom = Math.min(box.bottom, window.innerHeight, rootBox.bottom);
   if (bottom <= top) return null;
-  const first = firstIndex(blocks, (element) => element.getBoundingClientRect().bottom > top);
-  const afterLast = firstIndex(blocks, (element) => element.getBoundingClientRect().top >= bottom);
+  const items = shownItems(blocks, runs);
+  const first = firstIndex(items, heightOf, blocks.length, (edges) => edges.bottom > top);
+  const afterLast = firstIndex(items, heightOf, blocks.length, (edges) => edges.top >= bottom);
   const last = Math.max(first, afterLast - 1);
   return { first: Math.min(first, blocks.length - 1), last: Math.min(last, blocks.length - 1) };
 }
 
-/** The first index whose element passes `test` (elements pass from some index on), or the length. */
-function firstIndex(blocks: HTMLCollection, test: (element: Element) => boolean): number {
+/** What shows of the blocks, in order: each block outside the runs, and each run as one box. */
+interface ShownItem extends BlockRange {
+  readonly element: Element;
+  readonly isRun: boolean;
+}
+
+interface Edges {
+  readonly top: number;
+  readonly bottom: number;
+}
+
+function shownItems(blocks: HTMLCollection, runs: readonly RunBox[]): ShownItem[] {
+  const items: ShownItem[] = [];
+  let next = 0;
+  const addBlocksBefore = (end: number) => {
+    for (; next < end; next += 1) items.push({ first: next, last: next, element: blocks[next], isRun: false });
+  };
+  for (const run of runs) {
+    addBlocksBefore(run.first);
+    items.push({ first: run.first, last: run.last, element: run.head, isRun: true });
+    next = run.last + 1;
+  }
+  addBlocksBefore(blocks.length);
+  return items;
+}
+
+/**
+ * The first block whose edges pass `test` (blocks pass from some index on), or `count`: a binary
+ * search over the shown boxes, then a walk inside the run where the answer falls, if it does.
+ */
+function firstIndex(
+  items: readonly ShownItem[],
+  heightOf: (index: number) => number,
+  count: number,
+  test: (edges: Edges) => boolean,
+): number {
   let low = 0;
-  let high = blocks.length;
+  let high = items.length;
   while (low < high) {
     const middle = (low + high) >> 1;
-    if (test(blocks[middle])) high = middle;
+    if (test(items[middle].element.getBoundingClientRect())) high = middle;
     else low = middle + 1;
   }
-  return low;
+  const before = items[low - 1];
+  if (before?.isRun) {
+    const found = firstInRun(before, heightOf, test);
+    if (found !== null) return found;
+  }
+  if (low === items.length) return count;
+  const item = items[low];
+  return item.isRun ? (firstInRun(item, heightOf, test) ?? item.last) : item.first;
+}
+
+/** The first block of a run whose edges, stacked from the head's top, pass `test`; null if none. */
+function firstInRun(
+  run: ShownItem,
+  heightOf: (index: number) => number,
+  test: (edges: Edges) => boolean,
+): number | null {
+  const box = run.element.getBoundingClientRect();
+  if (!test({ top: box.bottom - heightOf(run.last), bottom: box.bottom })) return null;
+  let top = box.top;
+  for (let index = run.first; index <= run.last; index += 1) {
+    const bottom = top + heightOf(index);
+    if (test({ top, bottom })) return index;
+    top = bottom;
+  }
+  return run.last;
 }
 
 function scrollContainerOf(element: HTMLElement): HTMLElement | null {

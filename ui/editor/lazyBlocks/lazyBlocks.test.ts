@@ -113,6 +113,29 @@ describe("a large document is drawn in part", () => {
     expect(blockElements()[700].style.height).toBe("123px");
   });
 
+  it("gives the first box of each run of undrawn blocks the run's height", () => {
+    setEditorHtml(paragraphs(1000));
+    const { doc } = editor.state;
+    for (let i = 0; i < 1000; i += 1) memory.measurements.rememberHeight(doc.child(i), 10 + (i % 7));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 540 }));
+    const runHeight = (first: number, last: number) => {
+      let height = 0;
+      for (let i = first; i <= last; i += 1) height += 10 + (i % 7);
+      return `${height}px`;
+    };
+    // Block 0 holds the selection and is drawn.
+    expect(blockElements()[1].style.height).toBe(runHeight(1, 499));
+    expect(blockElements()[541].style.height).toBe(runHeight(541, 999));
+    let inWindow = 1;
+    for (let i = 0; i < 520; i += 1) inWindow += editor.state.doc.child(i).nodeSize;
+    editor.view.dispatch(editor.state.tr.insertText("typed ", inWindow));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 600, last: 640 }));
+    // The typed block lost its measurement and counts with an estimate.
+    const typed = memory.measurements.heightOf(editor.state.doc.child(520)) - (10 + (520 % 7));
+    expect(blockElements()[1].style.height).toBe(`${parseInt(runHeight(1, 599)) + typed}px`);
+    expect(blockElements()[641].style.height).toBe(runHeight(641, 999));
+  });
+
   it("draws everything in small documents, and again once a large one shrinks", () => {
     setEditorHtml(paragraphs(DRAW_IN_PART_FROM - 1, "small"));
     expect(drawnIndices()).toHaveLength(DRAW_IN_PART_FROM - 1);
