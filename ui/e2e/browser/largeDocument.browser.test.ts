@@ -74,8 +74,8 @@ describe("a long document", () => {
     expect(first.all).toBe(BLOCKS);
     expect(first.drawn).toBeLessThan(200);
     expect(first.texts[0]).toBe("Part 0");
-    // The undrawn blocks after the drawn ones show as one box with their height.
-    expect(first.undrawnBoxes).toBe(1);
+    // The undrawn blocks after the drawn ones show as one box with their height, and the last block as another.
+    expect(first.undrawnBoxes).toBe(2);
 
     for (const fraction of [0.5, 1, 0.25]) {
       await scrollTo(hosted, fraction);
@@ -83,7 +83,7 @@ describe("a long document", () => {
       const shown = await visibleBlocks(hosted);
       expect(shown.texts.length).toBeGreaterThan(3);
       expect(shown.drawn).toBeLessThan(200);
-      expect(shown.undrawnBoxes).toBeLessThanOrEqual(2);
+      expect(shown.undrawnBoxes).toBeLessThanOrEqual(3);
       expect(Math.abs(shown.height - first.height) / first.height).toBeLessThan(0.2);
     }
     await scrollTo(hosted, 1);

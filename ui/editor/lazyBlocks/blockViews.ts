@@ -56,6 +56,8 @@ export class UndrawnBlockView implements NodeView {
     this.dom.className = UNDRAWN_BLOCK_CLASS;
     this.dom.contentEditable = "false";
     this.dom.style.height = `${Math.round(height)}px`;
+    // Hidden until it heads a run of undrawn blocks (see undrawnRuns.ts).
+    this.dom.style.display = "none";
   }
 
   update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {

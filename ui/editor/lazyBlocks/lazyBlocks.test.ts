@@ -113,27 +113,41 @@ describe("a large document is drawn in part", () => {
     expect(blockElements()[700].style.height).toBe("123px");
   });
 
-  it("gives the first box of each run of undrawn blocks the run's height", () => {
+  it("gives the first box of each run of undrawn blocks the run's height, as the window moves", () => {
     setEditorHtml(paragraphs(1000));
-    const { doc } = editor.state;
-    for (let i = 0; i < 1000; i += 1) memory.measurements.rememberHeight(doc.child(i), 10 + (i % 7));
-    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 540 }));
-    const runHeight = (first: number, last: number) => {
-      let height = 0;
-      for (let i = first; i <= last; i += 1) height += 10 + (i % 7);
-      return `${height}px`;
+    const each = memory.measurements.heightOf(editor.state.doc.child(5));
+    const heights = () => blockElements().map((block) => block.style.display !== "none" && block.style.height);
+    const expectRuns = (runs: [number, number][]) => {
+      const shown = heights();
+      // Block 0 holds the selection and is drawn; the last block is a run of its own.
+      for (const [first, last] of runs)
+        expect(shown[first], `run ${first}–${last}`).toBe(`${(last - first + 1) * each}px`);
+      const heads = shown.flatMap((height, index) =>
+        height && blockElements()[index].classList.contains(UNDRAWN_BLOCK_CLASS) ? [index] : [],
+      );
+      expect(heads).toEqual(runs.map(([first]) => first));
     };
-    // Block 0 holds the selection and is drawn.
-    expect(blockElements()[1].style.height).toBe(runHeight(1, 499));
-    expect(blockElements()[541].style.height).toBe(runHeight(541, 999));
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 540 }));
+    expectRuns([
+      [1, 499],
+      [541, 998],
+      [999, 999],
+    ]);
     let inWindow = 1;
     for (let i = 0; i < 520; i += 1) inWindow += editor.state.doc.child(i).nodeSize;
-    editor.view.dispatch(editor.state.tr.insertText("typed ", inWindow));
+    editor.view.dispatch(editor.state.tr.insertText("more ", inWindow));
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 600, last: 640 }));
-    // The typed block lost its measurement and counts with an estimate.
-    const typed = memory.measurements.heightOf(editor.state.doc.child(520)) - (10 + (520 % 7));
-    expect(blockElements()[1].style.height).toBe(`${parseInt(runHeight(1, 599)) + typed}px`);
-    expect(blockElements()[641].style.height).toBe(runHeight(641, 999));
+    expectRuns([
+      [1, 599],
+      [641, 998],
+      [999, 999],
+    ]);
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 100, last: 140 }));
+    expectRuns([
+      [1, 99],
+      [141, 998],
+      [999, 999],
+    ]);
   });
 
   it("draws everything in small documents, and again once a large one shrinks", () => {

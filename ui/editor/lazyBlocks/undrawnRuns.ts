@@ -3,12 +3,16 @@ import type { BlockMeasurements } from "./blockHeights";
 import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import type { BlockRange } from "./blockWindow";
 
-// Undrawn blocks next to each other show as one box: the first of a run (its head) takes the height of
-// the whole run, and the content style hides the others (an undrawn block right after another). The
-// page then lays out a box per run instead of one per block: in a document of 36,000 blocks that is
-// most of what a keystroke costs in layout.
+// Undrawn blocks next to each other show as one box: the first of a run (its head) is shown with the
+// height of the whole run, and the others stay hidden (undrawn boxes are made hidden). The page then
+// lays out a box per run instead of one per block: in a document of 36,000 blocks that is most of what
+// a keystroke costs in layout.
 
-/** The runs of undrawn blocks around the drawn ones (`drawn`: sorted, distinct block indices). */
+/**
+ * The runs of undrawn blocks around the drawn ones (`drawn`: sorted, distinct block indices). The last
+ * block is a run of its own: WebKit looks for the end of the editable content from its last element
+ * backwards on every keystroke, and over thousands of hidden elements that takes seconds.
+ */
 export function undrawnRuns(drawn: readonly number[], blockCount: number): BlockRange[] {
   const runs: BlockRange[] = [];
   let next = 0;
@@ -16,7 +20,8 @@ export function undrawnRuns(drawn: readonly number[], blockCount: number): Block
     if (index > next) runs.push({ first: next, last: index - 1 });
     next = Math.max(next, index + 1);
   }
-  if (next < blockCount) runs.push({ first: next, last: blockCount - 1 });
+  if (next < blockCount - 1) runs.push({ first: next, last: blockCount - 2 });
+  if (next < blockCount) runs.push({ first: blockCount - 1, last: blockCount - 1 });
   return runs;
 }
 
@@ -25,19 +30,21 @@ export interface RunBox extends BlockRange {
   readonly head: HTMLElement;
 }
 
-interface RunHeight {
+/** The heights a run was laid out with, one per block, and their sum. */
+interface RunHeights {
   readonly first: ProseMirrorNode;
   readonly last: ProseMirrorNode;
-  readonly length: number;
-  readonly height: number;
+  readonly heights: Float64Array;
+  readonly total: number;
 }
 
 /**
- * Gives each run's head the run's height. A run with the same first and last block and length as
- * before keeps its height without summing again, so typing inside the drawn blocks costs nothing here.
+ * Gives each run's head the run's height. A run that starts or ends with the same block as one laid out
+ * before reuses that run's heights and measures only the blocks it gained (a window moving, blocks
+ * added at the end while a document loads); one with the same first and last block costs nothing.
  */
 export class UndrawnRunBoxes {
-  private heights: RunHeight[] = [];
+  private heights: RunHeights[] = [];
   private boxes: RunBox[] = [];
 
   constructor(private readonly measurements: BlockMeasurements) {}
@@ -48,33 +55,79 @@ export class UndrawnRunBoxes {
   }
 
   layOut(doc: ProseMirrorNode, blocks: HTMLCollection, drawn: readonly number[]): void {
-    const heights: RunHeight[] = [];
+    const heights: RunHeights[] = [];
     const boxes: RunBox[] = [];
     for (const run of undrawnRuns(drawn, doc.childCount)) {
-      const first = doc.child(run.first);
-      const last = doc.child(run.last);
-      const length = run.last - run.first + 1;
-      const known = this.heights.find((h) => h.first === first && h.last === last && h.length === length);
-      const height = known?.height ?? this.sum(doc, run);
-      heights.push({ first, last, length, height });
+      const laidOut = this.heightsOf(doc, run);
+      heights.push(laidOut);
       const head = blocks[run.first] as HTMLElement | undefined;
       if (!head?.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
-      const pixels = `${Math.round(height)}px`;
+      const pixels = `${Math.round(laidOut.total)}px`;
       if (head.style.height !== pixels) head.style.height = pixels;
+      if (head.style.display !== "") head.style.display = "";
       boxes.push({ ...run, head });
     }
+    const heads = new Set(boxes.map((box) => box.head));
+    for (const { head } of this.boxes) if (!heads.has(head)) head.style.display = "none";
     this.heights = heights;
     this.boxes = boxes;
+  }
+
+  private heightsOf(doc: ProseMirrorNode, run: BlockRange): RunHeights {
+    const first = doc.child(run.first);
+    const last = doc.child(run.last);
+    const length = run.last - run.first + 1;
+    for (const known of this.heights) {
+      const knownLength = known.heights.length;
+      if (known.first === first && known.last === last && knownLength === length) return known;
+      // The same start, and the known run's blocks still there: keep its heights, measure what it gained.
+      if (known.first === first && run.first + knownLength - 1 < doc.childCount) {
+        if (doc.child(run.first + knownLength - 1) === known.last) {
+          return this.resized(doc, known, 0, length, run.first);
+        }
+      }
+      // The same end, the same way round.
+      if (known.last === last && run.last - knownLength + 1 >= 0) {
+        if (doc.child(run.last - knownLength + 1) === known.first) {
+          return this.resized(doc, known, length - knownLength, length, run.first);
+        }
+      }
+    }
+    const fresh = new Float64Array(length);
+    for (let i = 0; i < length; i += 1) fresh[i] = this.heightOf(doc, run.first + i);
+    return { first, last, heights: fresh, total: sumOf(fresh, 0, length) };
+  }
+
+  /**
+   * The heights of a run of `length` blocks from block `start`, where `known`'s blocks sit at offset
+   * `at` (negative: the run begins inside them, past its first `-at` blocks).
+   */
+  private resized(doc: ProseMirrorNode, known: RunHeights, at: number, length: number, start: number): RunHeights {
+    const knownLength = known.heights.length;
+    const keepFrom = Math.max(0, -at);
+    const keepTo = Math.min(knownLength, length - at);
+    const heights = new Float64Array(length);
+    heights.set(known.heights.subarray(keepFrom, keepTo), at + keepFrom);
+    let total = known.total - sumOf(known.heights, 0, keepFrom) - sumOf(known.heights, keepTo, knownLength);
+    const measure = (from: number, to: number) => {
+      for (let i = from; i < to; i += 1) {
+        heights[i] = this.heightOf(doc, start + i);
+        total += heights[i];
+      }
+    };
+    measure(0, at + keepFrom);
+    measure(at + keepTo, length);
+    return { first: doc.child(start), last: doc.child(start + length - 1), heights, total };
   }
 
   /** The height block `index` of a run takes inside the run's box. */
   heightOf(doc: ProseMirrorNode, index: number): number {
     return this.measurements.heightOf(doc.child(index));
   }
+}
 
-  private sum(doc: ProseMirrorNode, run: BlockRange): number {
-    let height = 0;
-    for (let index = run.first; index <= run.last; index += 1) height += this.heightOf(doc, index);
-    return height;
-  }
+function sumOf(heights: Float64Array, from: number, to: number): number {
+  let sum = 0;
+  for (let i = from; i < to; i += 1) sum += heights[i];
+  return sum;
 }
