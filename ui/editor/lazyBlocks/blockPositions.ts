@@ -1,4 +1,5 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import type { Transaction } from "@tiptap/pm/state";
 
 // Where each top-level block starts, worked out once per document (documents are immutable). Finding a
 // block by position this way takes a binary search instead of ProseMirror's walk over every block.
@@ -7,6 +8,11 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 export interface BlockPositions {
   /** The start of every top-level block of `doc`, in order. */
   starts(doc: ProseMirrorNode): Int32Array;
+  /**
+   * Works out the positions of a transaction's document from those of the document before it, if those
+   * are known: only the blocks in the part it changed are measured.
+   */
+  follow(tr: Transaction): void;
   /** Whether a top-level block starts at `pos`. */
   isBlockStart(doc: ProseMirrorNode, pos: number): boolean;
   /** The index of the top-level block that holds `pos`, or starts at it (the last block at the very end). */
@@ -15,20 +21,22 @@ export interface BlockPositions {
   span(doc: ProseMirrorNode, first: number, last: number): { from: number; to: number };
 }
 
-/** Block positions with their own memory of the documents they have seen. */
+/**
+ * Block positions with their own memory of the documents they have seen. A document is worked out from
+ * the last one seen: the blocks both share at the start keep their positions and those they share at the
+ * end move by the same amount, so after a keystroke only the changed block is measured.
+ */
 export function createBlockPositions(): BlockPositions {
   const startsOf = new WeakMap<ProseMirrorNode, Int32Array>();
+  let last: { doc: ProseMirrorNode; starts: Int32Array } | null = null;
 
   const starts = (doc: ProseMirrorNode): Int32Array => {
     let found = startsOf.get(doc);
     if (!found) {
-      const filled = new Int32Array(doc.childCount);
-      doc.forEach((_block, offset, index) => {
-        filled[index] = offset;
-      });
-      found = filled;
+      found = last ? startsFrom(doc, last.doc, last.starts) : startsFrom(doc, null, new Int32Array(0));
       startsOf.set(doc, found);
     }
+    last = { doc, starts: found };
     return found;
   };
 
@@ -44,8 +52,18 @@ export function createBlockPositions(): BlockPositions {
     return Math.max(0, low);
   };
 
+  const follow = (tr: Transaction): void => {
+    const before = startsOf.get(tr.before);
+    if (!tr.docChanged || !before || startsOf.has(tr.doc)) return;
+    const followed = startsAfterChange(tr, before);
+    if (!followed) return;
+    startsOf.set(tr.doc, followed);
+    last = { doc: tr.doc, starts: followed };
+  };
+
   return {
     starts,
+    follow,
     indexAt,
     isBlockStart: (doc, pos) => starts(doc)[indexAt(doc, pos)] === pos,
     span(doc, first, last) {
@@ -53,4 +71,92 @@ export function createBlockPositions(): BlockPositions {
       return { from: all[first], to: all[last] + doc.child(last).nodeSize };
     },
   };
+}
+
+/** The block starts of `doc`, reusing those of `previous` (whose starts are `previousStarts`). */
+function startsFrom(doc: ProseMirrorNode, previous: ProseMirrorNode | null, previousStarts: Int32Array): Int32Array {
+  const count = doc.childCount;
+  const previousCount = previous?.childCount ?? 0;
+  const shared = Math.min(count, previousCount);
+  let before = 0;
+  while (before < shared && doc.child(before) === previous?.child(before)) before += 1;
+  let after = 0;
+  while (after < shared - before && doc.child(count - 1 - after) === previous?.child(previousCount - 1 - after))
+    after += 1;
+  const filled = new Int32Array(count);
+  filled.set(previousStarts.subarray(0, before));
+  let offset = before > 0 ? previousStarts[before - 1] + doc.child(before - 1).nodeSize : 0;
+  for (let index = before; index < count - after; index += 1) {
+    filled[index] = offset;
+    offset += doc.child(index).nodeSize;
+  }
+  if (after > 0) {
+    const shift = offset - previousStarts[previousCount - after];
+    for (let index = count - after; index < count; index += 1)
+      filled[index] = previousStarts[index - count + previousCount] + shift;
+  }
+  return filled;
+}
+
+/** The part of a transaction's document that it changed, in that document's positions. */
+function changedSpan(tr: Transaction): { from: number; to: number } {
+  let from = Number.POSITIVE_INFINITY;
+  let to = Number.NEGATIVE_INFINITY;
+  tr.steps.forEach((step, index) => {
+    const rest = tr.mapping.slice(index + 1);
+    step.getMap().forEach((_oldStart, _oldEnd, newStart, newEnd) => {
+      from = Math.min(from, rest.map(newStart, -1));
+      to = Math.max(to, rest.map(newEnd, 1));
+    });
+  });
+  return { from, to };
+}
+
+/**
+ * The block starts of `tr.doc` from those of `tr.before`: blocks that end before the changed part keep
+ * their starts, blocks that start after it move by the change in size, and the blocks between are
+ * measured. Null when the change does not fall on whole blocks as expected.
+ */
+function startsAfterChange(tr: Transaction, before: Int32Array): Int32Array | null {
+  const { doc } = tr;
+  const oldSize = tr.before.content.size;
+  const shift = doc.content.size - oldSize;
+  const span = changedSpan(tr);
+  if (!Number.isFinite(span.from)) return null;
+  const count = before.length;
+  const endOf = (index: number) => (index + 1 < count ? before[index + 1] : oldSize);
+  // Blocks [0, kept) end at or before the change; blocks [moved, count) start at or after its end.
+  const kept = firstIndexWhere(count, (index) => endOf(index) > span.from);
+  const oldTo = span.to - shift;
+  const moved = Math.max(
+    kept,
+    firstIndexWhere(count, (index) => before[index] >= oldTo),
+  );
+  const target = moved < count ? before[moved] + shift : doc.content.size;
+  let offset = kept > 0 ? endOf(kept - 1) : 0;
+  const middle: number[] = [];
+  for (let index = kept; offset < target; index += 1) {
+    if (index >= doc.childCount) return null;
+    middle.push(offset);
+    offset += doc.child(index).nodeSize;
+  }
+  if (offset !== target || kept + middle.length + (count - moved) !== doc.childCount) return null;
+  const filled = new Int32Array(doc.childCount);
+  filled.set(before.subarray(0, kept));
+  filled.set(middle, kept);
+  for (let index = moved; index < count; index += 1)
+    filled[kept + middle.length + index - moved] = before[index] + shift;
+  return filled;
+}
+
+/** The first index below `count` passing `test` (indices pass from some index on), or `count`. */
+function firstIndexWhere(count: number, test: (index: number) => boolean): number {
+  let low = 0;
+  let high = count;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (test(middle)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
 }

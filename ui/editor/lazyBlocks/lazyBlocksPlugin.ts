@@ -63,6 +63,7 @@ function nextState(
   previous: LazyBlocksState,
   state: EditorState,
 ): LazyBlocksState {
+  positions.follow(tr);
   const fresh = replacesEverything(tr);
   const inPart = tr.docChanged ? drawsInPart(state.doc.childCount, previous.inPart && !fresh) : previous.inPart;
   if (!inPart) {
