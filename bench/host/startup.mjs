@@ -2,46 +2,14 @@
 // command line is shown; with the memory of the whole process tree at that moment.
 // Run through scripts/bench (it builds first and provides a display).
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync, rmSync } from "node:fs";
+import { mkdtempSync, writeFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { treeMemory } from "./processTree.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const binary = join(root, "build/vellux");
 const runs = Number(process.env.BENCH_RUNS ?? 5);
-
-function childrenOf(pid) {
-  const kids = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (ppid === pid) kids.push(Number(entry));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return kids;
-}
-
-function treeMemory(pid) {
-  let rss = 0;
-  let pss = 0;
-  const pending = [pid];
-  while (pending.length) {
-    const next = pending.pop();
-    pending.push(...childrenOf(next));
-    try {
-      const rollup = readFileSync(`/proc/${next}/smaps_rollup`, "utf8");
-      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // not readable
-    }
-  }
-  return { rssMb: rss / 1024, pssMb: pss / 1024 };
-}
 
 function startOnce(args, selector) {
   return new Promise((resolveRun, reject) => {
