@@ -23,6 +23,9 @@ function charsLeftToRemark(markdown: string): number {
 }
 
 const TRAPS = [
+  // In a quote, remark reads a list as tight when a quoted blank line follows a list nested in an item.
+  ">    1.  *a:*\n>        - *x*\n>        - *y*\n>\n>    2.  *b.*\n",
+  "> 1. a\n>    - x\n>\n> 2. b\n",
   // remark does not start a list numbered other than 1 right after indented code.
   "    code\n\n  0. Definitions.\n",
   "    code\n\n\n2) x\n",

@@ -212,9 +212,21 @@ export function segmentTokensTrusted(
 
   if (tokens[segment.start - 1]?.type === "code_block" && startsListRemarkSkips(tokens, segment.start)) return false;
   let deep = false;
+  // The quotes and list items the token is in, innermost last.
+  const containers: string[] = [];
   for (let i = segment.start; i < segment.end; i += 1) {
     const token = tokens[i];
     if (token.level > MAX_LEVEL) return false;
+    if (token.type === "blockquote_open" || token.type === "list_item_open") containers.push(token.type);
+    if (token.type === "blockquote_close" || token.type === "list_item_close") containers.pop();
+    // In a quote, remark misses a quoted blank line after a list nested in an item, and reads the
+    // outer list as tight where markdown-it reads it as loose.
+    if (
+      token.type.endsWith("list_open") &&
+      containers.at(-1) === "list_item_open" &&
+      containers.includes("blockquote_open")
+    )
+      return false;
     if (token.level > PLAIN_LEVEL && !deep) {
       deep = true;
       if (!tokens[segment.start].type.endsWith("list_open") || !isRegularlyIndentedList(segmentLines)) return false;
