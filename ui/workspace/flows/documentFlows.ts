@@ -61,13 +61,18 @@ export async function loadDocument(
     if (watch.isCancelled()) throw new LoadCancelledError();
     return value;
   };
+  // The file's time is asked for before its text (the host answers in order): a change made while the
+  // file is read then shows later as a change from outside instead of being missed, and the answer
+  // does not wait behind the conversion.
+  const metadata = host.getFileMetadata(path);
+  metadata.catch(() => undefined); // a failure is taken where the answer is awaited
   const { text, hasByteOrderMark } = splitByteOrderMark(stillWanted(await host.readTextFile(path)));
   const { editorContent, canonicalMarkdown } = stillWanted(
     await conversions.markdownToEditor(text, (share) => {
       if (!watch.isCancelled()) watch.progress(share);
     }),
   );
-  const { modifiedMs, recoveryPath } = stillWanted(await host.getFileMetadata(path));
+  const { modifiedMs, recoveryPath } = stillWanted(await metadata);
   watch.progress(1);
   conversions.advanceConversionGeneration();
   store

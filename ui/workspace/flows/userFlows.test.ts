@@ -75,6 +75,14 @@ describe("Open", () => {
     ]);
   });
 
+  it("asks for the file's time before its text, so that a change made while it is read is not missed", async () => {
+    const ws = tabWorkspace({ files: { "/docs/a.md": "# A\n" } });
+    await openFile(ws, "/docs/a.md");
+    const commands = ws.host.calls.map((call) => call.command);
+    expect(commands).toContain("get_file_metadata");
+    expect(commands.indexOf("get_file_metadata")).toBeLessThan(commands.indexOf("read_text_file"));
+  });
+
   it("does nothing when the dialog is cancelled", async () => {
     const ws = tabWorkspace();
     await handleOpen(ws.context);
