@@ -17,32 +17,27 @@ const schema = new Schema({
 });
 
 type DecorationPlan = (doc: EditorState["doc"]) => Decoration[];
-const decorationsKey = new PluginKey<DecorationSet>("testDecorations");
-const decorationsPlugin = new Plugin<DecorationSet>({
-  key: decorationsKey,
-  state: {
-    init: () => DecorationSet.empty,
-    apply: (tr, set) => {
-      const plan = tr.getMeta(decorationsKey) as DecorationPlan | undefined;
-      return plan ? DecorationSet.create(tr.doc, plan(tr.doc)) : set.map(tr.mapping, tr.doc);
-    },
-  },
-  props: { decorations: (state) => decorationsKey.getState(state) },
-});
 
+/** A plug-in drawing the decorations a transaction's plan (a meta under `key`) asks for, mapped until the next plan. */
+function plannedDecorations(key: PluginKey<DecorationSet>): Plugin<DecorationSet> {
+  return new Plugin<DecorationSet>({
+    key,
+    state: {
+      init: () => DecorationSet.empty,
+      apply: (tr, set) => {
+        const plan = tr.getMeta(key) as DecorationPlan | undefined;
+        return plan ? DecorationSet.create(tr.doc, plan(tr.doc)) : set.map(tr.mapping, tr.doc);
+      },
+    },
+    props: { decorations: (state) => key.getState(state) },
+  });
+}
+
+const decorationsKey = new PluginKey<DecorationSet>("testDecorations");
+const decorationsPlugin = plannedDecorations(decorationsKey);
 /** A second source, so that the view draws a group of decoration sets; often empty. */
 const highlightsKey = new PluginKey<DecorationSet>("testHighlights");
-const highlightsPlugin = new Plugin<DecorationSet>({
-  key: highlightsKey,
-  state: {
-    init: () => DecorationSet.empty,
-    apply: (tr, set) => {
-      const plan = tr.getMeta(highlightsKey) as DecorationPlan | undefined;
-      return plan ? DecorationSet.create(tr.doc, plan(tr.doc)) : set.map(tr.mapping, tr.doc);
-    },
-  },
-  props: { decorations: (state) => highlightsKey.getState(state) },
-});
+const highlightsPlugin = plannedDecorations(highlightsKey);
 
 /** Highlights in some text blocks; the next plan often highlights the same blocks elsewhere in their text. */
 function highlightPlanner(random: (below: number) => number): (random: (below: number) => number) => DecorationPlan {
