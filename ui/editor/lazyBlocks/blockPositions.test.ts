@@ -51,7 +51,7 @@ function applyEdit(tr: Transform, step: Edit): void {
 describe("block positions", () => {
   it.each([
     ["worked out from the transaction", true],
-    ["worked out from the last document seen", false],
+    ["each measured whole", false],
   ])("match a walk over the blocks after any run of edits, %s", (_how, follows) => {
     fc.assert(
       fc.property(

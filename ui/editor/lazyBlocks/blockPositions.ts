@@ -22,34 +22,29 @@ export interface BlockPositions {
 }
 
 /**
- * Block positions with their own memory of the documents they have seen. A document is worked out from
- * the last one seen: the blocks both share at the start keep their positions and those they share at the
- * end move by the same amount, so after a keystroke only the changed block is measured.
+ * Block positions with their own memory of the documents they have seen. A document a transaction made
+ * is worked out from the one before it (`follow`), so after a keystroke only the changed block is
+ * measured; any other document is measured whole the first time it is asked about.
  */
 export function createBlockPositions(): BlockPositions {
   const startsOf = new WeakMap<ProseMirrorNode, Int32Array>();
-  let last: { doc: ProseMirrorNode; starts: Int32Array } | null = null;
 
   const starts = (doc: ProseMirrorNode): Int32Array => {
     let found = startsOf.get(doc);
     if (!found) {
-      found = last ? startsFrom(doc, last.doc, last.starts) : startsFrom(doc, null, new Int32Array(0));
+      const filled = new Int32Array(doc.childCount);
+      doc.forEach((_block, offset, index) => {
+        filled[index] = offset;
+      });
+      found = filled;
       startsOf.set(doc, found);
     }
-    last = { doc, starts: found };
     return found;
   };
 
   const indexAt = (doc: ProseMirrorNode, pos: number): number => {
     const all = starts(doc);
-    let low = 0;
-    let high = all.length - 1;
-    while (low < high) {
-      const middle = (low + high + 1) >> 1;
-      if (all[middle] <= pos) low = middle;
-      else high = middle - 1;
-    }
-    return Math.max(0, low);
+    return Math.max(0, firstIndexWhere(all.length, (index) => all[index] > pos) - 1);
   };
 
   const follow = (tr: Transaction): void => {
@@ -58,7 +53,6 @@ export function createBlockPositions(): BlockPositions {
     const followed = startsAfterChange(tr, before);
     if (!followed) return;
     startsOf.set(tr.doc, followed);
-    last = { doc: tr.doc, starts: followed };
   };
 
   return {
@@ -71,31 +65,6 @@ export function createBlockPositions(): BlockPositions {
       return { from: all[first], to: all[last] + doc.child(last).nodeSize };
     },
   };
-}
-
-/** The block starts of `doc`, reusing those of `previous` (whose starts are `previousStarts`). */
-function startsFrom(doc: ProseMirrorNode, previous: ProseMirrorNode | null, previousStarts: Int32Array): Int32Array {
-  const count = doc.childCount;
-  const previousCount = previous?.childCount ?? 0;
-  const shared = Math.min(count, previousCount);
-  let before = 0;
-  while (before < shared && doc.child(before) === previous?.child(before)) before += 1;
-  let after = 0;
-  while (after < shared - before && doc.child(count - 1 - after) === previous?.child(previousCount - 1 - after))
-    after += 1;
-  const filled = new Int32Array(count);
-  filled.set(previousStarts.subarray(0, before));
-  let offset = before > 0 ? previousStarts[before - 1] + doc.child(before - 1).nodeSize : 0;
-  for (let index = before; index < count - after; index += 1) {
-    filled[index] = offset;
-    offset += doc.child(index).nodeSize;
-  }
-  if (after > 0) {
-    const shift = offset - previousStarts[previousCount - after];
-    for (let index = count - after; index < count; index += 1)
-      filled[index] = previousStarts[index - count + previousCount] + shift;
-  }
-  return filled;
 }
 
 /** The part of a transaction's document that it changed, in that document's positions. */

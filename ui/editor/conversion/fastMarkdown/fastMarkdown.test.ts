@@ -188,12 +188,19 @@ describe("the fast Markdown reading", () => {
     expectSameAsRemark(markdown);
   });
 
-  it("gives remark's HTML for generated text", () => {
-    fc.assert(
-      fc.property(markdownText, (markdown) => expectSameAsRemark(markdown)),
-      { numRuns: 3000 },
-    );
-  }, 120_000);
+  it.each([
+    ["generated text", markdownText],
+    ["text made of delimiters", delimiterSoup],
+  ])(
+    "gives remark's HTML for %s",
+    (_kind, text) => {
+      fc.assert(
+        fc.property(text, (markdown) => expectSameAsRemark(markdown)),
+        { numRuns: 3000 },
+      );
+    },
+    120_000,
+  );
 
   it("gives remark's HTML for every Markdown file among the installed packages", () => {
     const files = collectedMarkdown({ files: /\.(md|markdown)$/i, depth: 3, maxBytes: 400_000 });
@@ -205,13 +212,6 @@ describe("the fast Markdown reading", () => {
     expect(charsLeftToRemark(markdown)).toBe(0);
     expectSameAsRemark(markdown);
   });
-
-  it("gives remark's HTML for text made of delimiters", () => {
-    fc.assert(
-      fc.property(delimiterSoup, (markdown) => expectSameAsRemark(markdown)),
-      { numRuns: 3000 },
-    );
-  }, 120_000);
 
   it("reads lists nested hundreds deep without remark, and the same as remark", () => {
     const markdown = Array.from({ length: 150 }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n") + "\n";
