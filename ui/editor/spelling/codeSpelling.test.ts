@@ -1,5 +1,5 @@
 // Spell checking is off for code, on the real editor of a session; the editor HTML stays unmarked.
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createTestSession } from "../../testing/editorDocument";
 import type { EditorSession } from "../editorSession";
 import { stubLayoutForEditor } from "../../testing/noLayout";
@@ -10,6 +10,12 @@ beforeAll(() => {
   stubLayoutForEditor();
   ({ session } = createTestSession());
   document.body.append(session.editor.view.dom);
+});
+
+// Focusing the editor leaves a 20 ms selection check behind; it must run before the page goes away.
+afterAll(async () => {
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  session.editor.destroy();
 });
 
 // The text of every element the web view is told not to check.
