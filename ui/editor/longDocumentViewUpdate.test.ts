@@ -178,24 +178,29 @@ describe("a long block container's view after an update", () => {
     ["a long top level", 400, 0, 1],
     ["a long top level with long quotes inside", 150, 37, 2],
     ["a long top level, other edits", 300, 0, 3],
-  ])("%s shows what a fresh view of the same state shows", (_name, count, quoteEvery, seed) => {
-    const random = randomFrom(seed);
-    let state = EditorState.create({
-      doc: documentOf(count, quoteEvery),
-      plugins: [decorationsPlugin, highlightsPlugin],
-    });
-    const view = viewOf(state);
-    const highlightPlan = highlightPlanner(random);
-    for (let step = 0; step < 150; step += 1) {
-      view.dispatch(randomEdit(view.state, random, highlightPlan));
-      state = view.state;
-      const fresh = viewOf(state);
-      expect(shownHtml(view), `after step ${step}`).toBe(shownHtml(fresh));
-      fresh.destroy();
-      fresh.dom.remove();
-      views.pop();
-    }
-  });
+  ])(
+    "%s shows what a fresh view of the same state shows",
+    (_name, count, quoteEvery, seed) => {
+      const random = randomFrom(seed);
+      let state = EditorState.create({
+        doc: documentOf(count, quoteEvery),
+        plugins: [decorationsPlugin, highlightsPlugin],
+      });
+      const view = viewOf(state);
+      const highlightPlan = highlightPlanner(random);
+      for (let step = 0; step < 150; step += 1) {
+        view.dispatch(randomEdit(view.state, random, highlightPlan));
+        state = view.state;
+        const fresh = viewOf(state);
+        expect(shownHtml(view), `after step ${step}`).toBe(shownHtml(fresh));
+        fresh.destroy();
+        fresh.dom.remove();
+        views.pop();
+      }
+      // A fresh view of hundreds of blocks after each of 150 steps: seconds on a busy machine.
+    },
+    30_000,
+  );
 
   it("touches only the changed run when a letter is typed in the middle", () => {
     const plan: DecorationPlan = (doc) => {

@@ -6,6 +6,7 @@ import {
   type Schema,
 } from "@tiptap/pm/model";
 import { createEditorExtensions } from "./editorExtensions";
+import { createHtmlStringWriter } from "./htmlStringWriter";
 import { lineBreaksAsSaved } from "./lineBreaks";
 
 // Reading and writing editor HTML with the editor's own schema. The parse keeps every text node as
@@ -47,6 +48,7 @@ export interface EditorCodec {
 export function createEditorCodec(schema: Schema = createEditorSchema()): EditorCodec {
   const parser = ProseMirrorDOMParser.fromSchema(schema);
   const serializer = DOMSerializer.fromSchema(schema);
+  const writeHtml = createHtmlStringWriter(serializer);
   const blockHtmlCache = new WeakMap<ProseMirrorNode, string>();
 
   const parseEditorHtml = (html: string): ProseMirrorNode => {
@@ -58,7 +60,7 @@ export function createEditorCodec(schema: Schema = createEditorSchema()): Editor
   const blockHtml = (block: ProseMirrorNode): string => {
     let html = blockHtmlCache.get(block);
     if (html === undefined) {
-      html = (serializer.serializeNode(block) as Element).outerHTML;
+      html = writeHtml(block) ?? (serializer.serializeNode(block) as Element).outerHTML;
       blockHtmlCache.set(block, html);
     }
     return html;

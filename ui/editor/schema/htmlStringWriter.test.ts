@@ -1,0 +1,70 @@
+import { DOMSerializer, type Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { describe, expect, it } from "vitest";
+import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
+import { collectedMarkdown } from "../conversion/markdownCorpus";
+import { markdownToHtml } from "../conversion/markdownToHtml";
+import { createEditorSchema } from "./editorSchema";
+import { createHtmlStringWriter } from "./htmlStringWriter";
+import { createEditorCodec } from "./editorSchema";
+
+// Block HTML is written as a string where the schema's specs allow it; it must be exactly what the
+// DOM serializer's elements print.
+
+const schema = createEditorSchema();
+const codec = createEditorCodec(schema);
+const serializer = DOMSerializer.fromSchema(schema);
+const write = createHtmlStringWriter(serializer);
+const printed = (block: ProseMirrorNode) => (serializer.serializeNode(block) as Element).outerHTML;
+
+/** Every block of the HTML: what the writer gives, what the DOM prints, and whether the writer took it. */
+function compare(html: string) {
+  return codec
+    .parseEditorHtml(html)
+    .content.content.map((block) => ({ written: write(block), printed: printed(block) }));
+}
+
+describe("writing block HTML as a string", () => {
+  it.each([
+    ["marks, nested and shared", "<p>a <strong>b <em>c</em></strong><em> d</em> <code>e</code> <s>f</s></p>"],
+    ["escapes in text", "<p>1 &lt; 2 &amp;&amp; 3 &gt; 2, a\u00a0b \"quoted\" 'single'</p>"],
+    [
+      "escapes in attributes",
+      '<p><a href="/x?a=1&amp;b=&quot;2&quot;&lt;3&gt;">link</a> <img src="a b.png" alt="x &amp; &quot;y&quot;" title="t\u00a0t"></p>',
+    ],
+    ["links spanning marks", '<p><a href="u"><strong>bold</strong> plain</a><a href="v">next</a></p>'],
+    ["headings and rules", "<h1>One</h1><h3>Three</h3><hr><h6>Six</h6>"],
+    ["lists", '<ul><li><p>a</p><ol start="3"><li><p>b</p></li></ol></li></ul><ol start="0"><li><p>c</p></li></ol>'],
+    [
+      "task lists",
+      '<ul data-type="taskList"><li data-type="taskItem" data-checked="true"><p>done</p></li><li data-type="taskItem" data-checked="false"><p>open</p></li></ul>',
+    ],
+    ["quotes and breaks", "<blockquote><p>a<br>b</p><blockquote><p>c</p></blockquote></blockquote>"],
+    ["tables", "<table><tbody><tr><th><p>h &amp; h</p></th></tr><tr><td><p>c</p></td></tr></tbody></table>"],
+    [
+      "code blocks",
+      '<pre><code class="language-js">let a = "&lt;b&gt;";\n\n  x</code></pre><pre><code>\nleading line feed</code></pre>',
+    ],
+    ["empty blocks", "<p></p><ul><li><p></p></li></ul>"],
+  ])("%s", (_name, html) => {
+    for (const { written, printed: expected } of compare(html)) expect(written).toBe(expected);
+  });
+
+  it("is the printed HTML for every block of real documents", () => {
+    const texts = [
+      sampleMarkdown(200_000),
+      ...collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000, limit: 40 }).map((f) => f.text),
+    ];
+    let taken = 0;
+    let blocks = 0;
+    for (const text of texts) {
+      for (const { written, printed: expected } of compare(markdownToHtml(text))) {
+        blocks += 1;
+        if (written === null) continue;
+        taken += 1;
+        expect(written).toBe(expected);
+      }
+    }
+    // The writer is for the common case: it must take nearly every block, not leave them to the DOM.
+    expect(taken).toBeGreaterThan(blocks * 0.95);
+  });
+});
