@@ -17,7 +17,10 @@ export function answerConversionRequest(
   try {
     let result: string;
     if (request.op === "blocksToMarkdown") result = mirror.apply(request.patch);
-    else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
+    else if (request.op === "primeBlocks") {
+      mirror.prime(request.blocks, request.fresh);
+      result = "";
+    } else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
     else if (request.inParts)
       result = markdownToHtmlInParts(request.text, (html) =>
         sendPart({ id: request.id, ok: true, result: html, part: true }),

@@ -92,6 +92,32 @@ describe("block-by-block conversion", () => {
     expect(converted).toHaveLength(4);
   });
 
+  it("a document primed in parts converts, when sent whole, only the lists a part boundary split", () => {
+    const converted: string[] = [];
+    const mirror = createBlockMirror((unit) => {
+      converted.push(unit);
+      return htmlToMarkdown(unit).trimEnd();
+    });
+    const p = (t: string) => `<p>${t}</p>`;
+    const ul = (t: string) => `<ul><li><p>${t}</p></li></ul>`;
+    const blocks = [p("a"), ul("x"), p("b"), ul("y"), ul("z"), p("c")];
+    // An earlier document's parts are dropped when the next document starts.
+    mirror.prime([p("old")], true);
+    mirror.prime(blocks.slice(0, 4), true);
+    mirror.prime(blocks.slice(4), false);
+    converted.length = 0;
+    const whole = mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks });
+    expect(whole).toBe(
+      createBlockMirror().apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks }),
+    );
+    expect(converted).toEqual([ul("y") + ul("z")]);
+    // What was primed serves that one patch only.
+    mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("other")] });
+    converted.length = 0;
+    mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("c"), p("old")] });
+    expect(converted).toEqual([p("old")]);
+  });
+
   it("follows edits: inserted, removed and changed blocks", () => {
     const mirror = createBlockMirror();
     const p = (t: string) => `<p>${t}</p>`;

@@ -63,8 +63,8 @@ function unitEntry(raw: string): UnitMarkdown {
 }
 
 /**
- * Canonical Markdown from units, reusing and refreshing the cache of unit Markdown; `earlier` is
- * looked up too but not refreshed. Each unit is normalised once, when it is converted, so an edit
+ * Canonical Markdown from units, reusing and refreshing the cache of unit Markdown; `earlier` and
+ * `primed` are looked up too but not refreshed. Each unit is normalised once, when it is converted, so an edit
  * normalises the units it changed rather than the whole text.
  */
 export function canonicalFromUnits(
@@ -72,12 +72,13 @@ export function canonicalFromUnits(
   cache: Map<string, UnitMarkdown>,
   earlier: Map<string, UnitMarkdown> = new Map(),
   convert: (unit: string) => string = unitMarkdown,
+  primed: Map<string, UnitMarkdown> = new Map(),
 ): { markdown: string; cache: Map<string, UnitMarkdown> } {
   const next = new Map<string, UnitMarkdown>();
   const entries: UnitMarkdown[] = [];
   let eachNormalized = true;
   for (const unit of units) {
-    let entry = next.get(unit) ?? cache.get(unit) ?? earlier.get(unit);
+    let entry = next.get(unit) ?? cache.get(unit) ?? earlier.get(unit) ?? primed.get(unit);
     if (entry === undefined) entry = unitEntry(convert(unit));
     next.set(unit, entry);
     // A block that writes nothing (an empty paragraph) leaves no gap.
@@ -102,6 +103,10 @@ export const OUT_OF_STEP = "The copy of the document being converted is out of s
  */
 export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
   const copies = new Map<number, ReturnType<typeof createDocumentCopy>>();
+  // Unit Markdown written ahead for a document being opened: the page reads the document's blocks in
+  // parts and sends each part's HTML as it goes, so the runner converts them while the page reads on.
+  // The document's first whole patch takes what it can from here; then it is dropped.
+  let primed = new Map<string, UnitMarkdown>();
   return {
     apply(patch: BlockPatch): string {
       const key = patch.copy ?? 0;
@@ -110,11 +115,24 @@ export function createBlockMirror(convert: (unit: string) => string = unitMarkdo
         copy = createDocumentCopy(convert);
         copies.set(key, copy);
       }
-      return copy.apply(patch);
+      const markdown = copy.apply(patch, primed);
+      if (patch.reset) primed = new Map();
+      return markdown;
+    },
+    /**
+     * Converts the blocks of a part of a document about to be sent whole; `fresh` starts a new
+     * document. Units that a later part continues (a run of lists) are converted again then.
+     */
+    prime(blocks: readonly string[], fresh: boolean): void {
+      if (fresh) primed = new Map();
+      for (const unit of conversionUnits(blocks)) {
+        if (!primed.has(unit)) primed.set(unit, unitEntry(convert(unit)));
+      }
     },
     /** Forgets everything, after a failure left a list in doubt. */
     clear(): void {
       copies.clear();
+      primed = new Map();
     },
   };
 }
@@ -127,14 +145,20 @@ function createDocumentCopy(convert: (unit: string) => string) {
   // document.
   let earlier = new Map<string, UnitMarkdown>();
   return {
-    apply(patch: BlockPatch): string {
+    apply(patch: BlockPatch, primed: Map<string, UnitMarkdown>): string {
       if (!patch.reset && blocks.length !== patch.baseCount) throw new Error(OUT_OF_STEP);
       const replacesAll =
         patch.reset || (patch.start === 0 && patch.deleteCount === blocks.length && blocks.length > 1);
       if (replacesAll) [cache, earlier] = [earlier, cache];
       if (patch.reset) blocks = patch.insert.slice();
       else blocks.splice(patch.start, patch.deleteCount, ...patch.insert);
-      const result = canonicalFromUnits(conversionUnits(blocks), cache, earlier, convert);
+      const result = canonicalFromUnits(
+        conversionUnits(blocks),
+        cache,
+        earlier,
+        convert,
+        patch.reset ? primed : undefined,
+      );
       cache = result.cache;
       return result.markdown;
     },

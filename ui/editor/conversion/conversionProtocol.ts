@@ -7,7 +7,8 @@ import type { BlockPatch } from "./blockMarkdown";
 export type ConversionRequest =
   | { id: number; op: "markdownToHtml"; text: string; inParts?: boolean }
   | { id: number; op: "htmlToMarkdown"; text: string }
-  | { id: number; op: "blocksToMarkdown"; patch: BlockPatch };
+  | { id: number; op: "blocksToMarkdown"; patch: BlockPatch }
+  | { id: number; op: "primeBlocks"; blocks: string[]; fresh: boolean };
 
 /**
  * A reply marked `part` carries a piece of the answer; more replies to the same request follow. A
@@ -29,6 +30,11 @@ export interface ConversionRunner {
   htmlToMarkdown(editorHtml: string): Promise<string>;
   /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
   blocksToMarkdown(patch: BlockPatch): Promise<string>;
+  /**
+   * Converts a part of the blocks of a document that will be sent whole next (`fresh`: its first
+   * part), so that sending it then converts little. Answers nothing; a failure only loses the head start.
+   */
+  primeBlocks?(blocks: string[], fresh: boolean): Promise<void>;
   /** Gets ready ahead of the first request (a worker starts and warms up). */
   prepare?(): void;
 }

@@ -12,13 +12,15 @@ export function createInProcessRunner(): ConversionRunner {
     markdownToHtml: async (text, onPart) => (await runner()).markdownToHtml(text, onPart),
     htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
     blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
+    primeBlocks: async (blocks, fresh) => (await runner()).primeBlocks?.(blocks, fresh),
   };
 }
 
 /** How long one request may take before the worker is taken to be stuck: grows with the text. */
 export function conversionTimeLimitMs(request: ConversionRequest): number {
-  const chars =
-    request.op === "blocksToMarkdown" ? request.patch.insert.reduce((n, b) => n + b.length, 0) : request.text.length;
+  const blocks =
+    request.op === "blocksToMarkdown" ? request.patch.insert : request.op === "primeBlocks" ? request.blocks : [];
+  const chars = "text" in request ? request.text.length : blocks.reduce((n, b) => n + b.length, 0);
   return 20_000 + (chars / 1_000_000) * 20_000;
 }
 
@@ -123,6 +125,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
+    primeBlocks: (blocks, fresh) => call({ id: ++nextId, op: "primeBlocks", blocks, fresh }).then(() => undefined),
     prepare: () => {
       ensureWorker();
     },

@@ -223,19 +223,27 @@ export function createConversions({
     async markdownToEditor(markdown, onProgress) {
       documentsOpened += 1;
       const blocks: ProseMirrorNode[] = [];
+      const written: string[] = [];
       // The blocks' text stands for the Markdown read so far; markup makes the Markdown a little
       // longer, so the share stays below one until the last part.
       let textRead = 0;
       const readPart = (html: string) => {
         for (const block of parseEditorBlocks(html)) {
           // Written now, while the runner works on the next part; kept with the block.
-          blockHtml(block);
+          written.push(blockHtml(block));
           blocks.push(block);
           if (onProgress) textRead += block.textContent.length + 1;
         }
         onProgress?.(Math.min(0.99, textRead / Math.max(1, markdown.length)));
       };
-      readPart(await runner.markdownToHtml(markdown, readPart));
+      // The parts handed out before the last: the runner converts each to Markdown while the page
+      // reads the next, ahead of the whole document's conversion below.
+      const readEarlyPart = (html: string) => {
+        const start = written.length;
+        readPart(html);
+        runner.primeBlocks?.(written.slice(start), start === 0).catch(() => {});
+      };
+      readPart(await runner.markdownToHtml(markdown, readEarlyPart));
       const doc = editorDocOf(blocks);
       const canonicalMarkdown = deriveFromDoc(doc, true);
       const editorContent = serializeEditorDoc(doc);
