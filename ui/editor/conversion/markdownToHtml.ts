@@ -1,10 +1,11 @@
-import type { Root } from "mdast";
+import type { Root, RootContent } from "mdast";
 import rehypeStringify from "rehype-stringify";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
 import remarkRehype from "remark-rehype";
 import { unified } from "unified";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
+import { independentPieces } from "./fastMarkdown/independentPieces";
 import { paragraphsForEditor } from "./paragraphsForEditor";
 import { flattenRepeatedFormatting } from "./repeatedFormatting";
 import { taskListsForEditor } from "./taskListsForEditor";
@@ -43,15 +44,24 @@ export function markdownToHtml(markdown: string): string {
  * A text with definitions (links by reference, footnotes) is written at once: its blocks refer to
  * each other.
  */
-export function markdownToHtmlInParts(markdown: string, onPart: (html: string) => void, blocksPerPart = 200): string {
-  const tree = fastMarkdownToMdast(markdown, readWithRemark);
-  if (markdown.includes("]:")) return writeHtml(tree);
-  const blocks = tree.children;
-  let start = 0;
-  for (; start + blocksPerPart < blocks.length; start += blocksPerPart) {
-    onPart(writeHtml({ type: "root", children: blocks.slice(start, start + blocksPerPart) }));
+export function markdownToHtmlInParts(
+  markdown: string,
+  onPart: (html: string) => void,
+  blocksPerPart = 200,
+  charsPerPiece = 200_000,
+): string {
+  if (markdown.includes("]:")) return writeHtml(fastMarkdownToMdast(markdown, readWithRemark));
+  // Read a piece at a time, so the first parts go out before the whole text is read.
+  let blocks: RootContent[] = [];
+  for (const piece of independentPieces(markdown, charsPerPiece)) {
+    blocks = blocks.concat(fastMarkdownToMdast(piece, readWithRemark).children);
+    let start = 0;
+    for (; start + blocksPerPart < blocks.length; start += blocksPerPart) {
+      onPart(writeHtml({ type: "root", children: blocks.slice(start, start + blocksPerPart) }));
+    }
+    blocks = blocks.slice(start);
   }
-  return writeHtml({ type: "root", children: blocks.slice(start) });
+  return writeHtml({ type: "root", children: blocks });
 }
 
 /** The same conversion through remark alone: the reference the fast reading is held to. */

@@ -5,6 +5,7 @@ import { createEditorCodec } from "../schema/editorSchema";
 import { htmlToMarkdown } from "./htmlToMarkdown";
 import { createTestConversions } from "../../testing/editorDocument";
 import { collectedMarkdown } from "./markdownCorpus";
+import { independentPieces } from "./fastMarkdown/independentPieces";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 
 const { editorDocOf, normalizeThroughSchema, parseEditorBlocks, serializeEditorDoc } = createEditorCodec();
@@ -13,19 +14,19 @@ const { markdownToEditor } = createTestConversions();
 // Opening reads a document's HTML in parts of whole blocks while the rest is still being written.
 // The editor content must be exactly that of reading the whole HTML at once.
 
-function readInParts(markdown: string, blocksPerPart: number): { html: string; parts: number } {
+function readInParts(markdown: string, blocksPerPart: number, charsPerPiece?: number): { html: string; parts: number } {
   const blocks: ReturnType<typeof parseEditorBlocks> = [];
   let parts = 0;
   const read = (html: string) => {
     parts += 1;
     blocks.push(...parseEditorBlocks(html));
   };
-  read(markdownToHtmlInParts(markdown, read, blocksPerPart));
+  read(markdownToHtmlInParts(markdown, read, blocksPerPart, charsPerPiece));
   return { html: serializeEditorDoc(editorDocOf(blocks)), parts };
 }
 
-function expectSameAsAtOnce(markdown: string, blocksPerPart: number): number {
-  const { html, parts } = readInParts(markdown, blocksPerPart);
+function expectSameAsAtOnce(markdown: string, blocksPerPart: number, charsPerPiece?: number): number {
+  const { html, parts } = readInParts(markdown, blocksPerPart, charsPerPiece);
   expect(html, JSON.stringify(markdown.slice(0, 200))).toBe(normalizeThroughSchema(markdownToHtml(markdown)).html);
   return parts;
 }
@@ -54,6 +55,17 @@ const BLOCKS = [
   "\u00a0",
   "\ufeffstart",
   "a\r\nb",
+  // Blocks that go on past an empty line, or that a following paragraph could belong to.
+  "```\nopen fence\n\nword",
+  "<!-- open\n\ncomment\n\n-->",
+  "<pre>\n\nword\n</pre>",
+  "    indented\n\n    code",
+  "- item\n\n  continued",
+  "- ```\n  fenced in an item\n\nword\n```",
+  "> ```\n> quoted fence",
+  "para\n===",
+  "x | y\n--|--\nz | w",
+  "Word *em\n\nstill* no",
 ];
 
 describe("reading a document in parts", () => {
@@ -70,7 +82,8 @@ describe("reading a document in parts", () => {
       fc.property(
         documents,
         fc.integer({ min: 1, max: 4 }),
-        (markdown, size) => void expectSameAsAtOnce(markdown, size),
+        fc.integer({ min: 1, max: 60 }),
+        (markdown, size, charsPerPiece) => void expectSameAsAtOnce(markdown, size, charsPerPiece),
       ),
       {
         numRuns: 400,
@@ -81,8 +94,22 @@ describe("reading a document in parts", () => {
   it("gives the same editor content for collected Markdown files", () => {
     const files = collectedMarkdown({ files: /^readme\.md$/i, depth: 2, maxBytes: 200_000, limit: 60 });
     expect(files.length).toBeGreaterThan(20);
-    for (const { text } of files) expectSameAsAtOnce(text, 5);
+    for (const { text } of files) {
+      expectSameAsAtOnce(text, 5);
+      expectSameAsAtOnce(text, 5, 500);
+    }
   }, 300_000);
+
+  it("reads a long text in pieces, not cutting where a block goes on past an empty line", () => {
+    const sample = sampleMarkdown(150_000, 4);
+    const pieces = independentPieces(sample, 10_000);
+    expect(pieces.length).toBeGreaterThan(5);
+    expect(pieces.join("")).toBe(sample);
+    const fence = "Intro\n\nMore intro\n\n```\nnot closed\n\nText inside the fence\n\nMore\n";
+    expect(independentPieces(fence, 1)).toEqual(["Intro\n\n", fence.slice("Intro\n\n".length)]);
+    const comment = "<!--\n\nText in a comment\n\n-->\n\nAfter\n";
+    expect(independentPieces(comment, 1)).toEqual([comment]);
+  });
 
   it("opens a large document in several parts, with the content and Markdown of reading it at once", async () => {
     const markdown = sampleMarkdown(150_000, 4);

@@ -29,3 +29,10 @@ export function parseWithMarkdownIt(markdown: string): ParsedMarkdown {
   const tokens = parser.parse(markdown, env);
   return { tokens, hasReferences: env.references !== undefined && Object.keys(env.references).length > 0 };
 }
+
+/** The block tokens of a text, without reading the text inside the blocks (cheap next to `parseWithMarkdownIt`). */
+export function blockTokensOf(markdown: string): MarkdownItToken[] {
+  const tokens: MarkdownItToken[] = [];
+  parser.block.parse(markdown, parser, {}, tokens);
+  return tokens;
+}
