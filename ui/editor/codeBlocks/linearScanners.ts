@@ -25,24 +25,25 @@ export const blockComments: MatchScanner = (text, found) => {
 };
 
 /**
- * /([q])(?:\\.|(?!\1)[\s\S])*\1/g for the quote characters `quotes`. On backtracking the engine lets a
- * backslash stand for itself, so a string closes at its first unescaped quote, except that a backslash
- * does not escape the last quote of its kind in the text; with no quote of its kind after it, an
- * opening quote starts nothing. The engine's search for that took exponential time in the backslashes.
+ * /([q])(?:\\.|(?!\1)[\s\S])*\1/g for the quote characters `quotes` (none special in a character class).
+ * On backtracking the engine lets a backslash stand for itself, so a string closes at its first unescaped
+ * quote, except that a backslash does not escape the last quote of its kind in the text; with no quote of
+ * its kind after it, an opening quote starts nothing. The engine's search for that took exponential time
+ * in the backslashes.
  */
 export function quotedStrings(quotes: string): MatchScanner {
-  const quoteCodes = Array.from(quotes, (quote) => quote.charCodeAt(0));
   return (text, found) => {
-    const lastOfKind = quoteCodes.map((code) => text.lastIndexOf(String.fromCharCode(code)));
-    for (let start = 0; start < text.length; start += 1) {
-      const kind = quoteCodes.indexOf(text.charCodeAt(start));
-      if (kind < 0 || lastOfKind[kind] <= start) continue;
-      const quote = quoteCodes[kind];
-      const last = lastOfKind[kind];
+    const opening = new RegExp(`[${quotes}]`, "g");
+    const lastOfKind = Array.from(quotes, (quote) => text.lastIndexOf(quote));
+    for (let match = opening.exec(text); match; match = opening.exec(text)) {
+      const start = match.index;
+      const last = lastOfKind[quotes.indexOf(match[0])];
+      if (last <= start) continue;
+      const quote = text.charCodeAt(start);
       let at = start + 1;
       while (text.charCodeAt(at) !== quote) at += text.charCodeAt(at) === BACKSLASH && at + 2 <= last ? 2 : 1;
       found(start, at + 1);
-      start = at;
+      opening.lastIndex = at + 1;
     }
   };
 }
