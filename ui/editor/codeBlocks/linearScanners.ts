@@ -97,7 +97,8 @@ export const cssProperties: MatchScanner = (text, found) => {
  * the indent or, when the indent ends in something no key starts with, the indent's last dashes.
  */
 export const yamlKeys: MatchScanner = (text, found) => {
-  for (const line of text.matchAll(/^([ \t-]*)([A-Za-z0-9_.-]*)/gm)) {
+  // Lines whose first character after spaces and tabs is neither a dash nor part of a key hold none.
+  for (const line of text.matchAll(/^(?=[ \t]*[A-Za-z0-9_.-])([ \t-]*)([A-Za-z0-9_.-]*)/gm)) {
     const [, indent, key] = line;
     const end = line.index + (key ? indent.length + key.length : indent.lastIndexOf("-") + 1);
     if (end > line.index && colonFollows(text, end)) found(line.index, end);
