@@ -23,7 +23,7 @@ export interface CodeToken {
 
 /**
  * One highlighting rule: every match of a global regular expression, or what a hand scanner finds where
- * the expression would take quadratic time (the expression it stands for is named beside it).
+ * the expression would take quadratic time or worse (the expression it stands for is named beside it).
  */
 type CodeRule = { pattern: RegExp; className: CodeTokenClass } | { scan: MatchScanner; className: CodeTokenClass };
 
