@@ -3,7 +3,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { TextSelection, type Transaction } from "@tiptap/pm/state";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createEditorExtensions } from "./editorExtensions";
-import { changedRanges, tableNear } from "./table";
+import { changedRanges, withNearTablesRenewed } from "./table";
 
 // The table plug-in fixes tables only where the transactions changed the document. The rule: every
 // table that is not the very node it was before the edit lies in, around or next to a changed range.
@@ -48,15 +48,26 @@ function textPos(doc: ProseMirrorNode, text: string, nth = 0): number {
   return hits[nth];
 }
 
-/** Checks the rule for an edit; returns whether a table was found near the changed ranges. */
+/**
+ * Checks the rule for an edit: every table the edit changed is renewed, so the table check visits it,
+ * and nothing but tables and what holds them is. Returns whether any table was near the changed ranges.
+ */
 function check(tr: Transaction): boolean {
   const before = new Set(tables(editor.state.doc).map((t) => t.node));
   const changedTables = tables(tr.doc).filter((t) => !before.has(t.node));
   const ranges = changedRanges([tr]);
   expect(ranges).not.toBeNull();
-  const near = tableNear(tr.doc, ranges!);
-  if (changedTables.length > 0) expect(near).toBe(true);
-  return near;
+  const renewed = withNearTablesRenewed(tr.doc, ranges!);
+  if (changedTables.length > 0) expect(renewed).not.toBeNull();
+  if (renewed === null) return false;
+  for (const { node, pos } of changedTables) expect(renewed.nodeAt(pos)).not.toBe(node);
+  renewed.descendants((node, pos) => {
+    const shared = tr.doc.nodeAt(pos) === node;
+    if (!shared) expect(node.type.spec.tableRole === "table" || node.isTextblock === false).toBe(true);
+    return !shared;
+  });
+  expect(renewed.eq(tr.doc)).toBe(true);
+  return true;
 }
 
 describe("table fixing looks at the changed ranges", () => {
@@ -111,7 +122,7 @@ describe("table fixing looks at the changed ranges", () => {
     second.insert(0, state.schema.nodes.paragraph.create(null, state.schema.text("w".repeat(200))));
     second.setSelection(TextSelection.create(second.doc, 1));
     const ranges = changedRanges([first, second])!;
-    expect(tableNear(second.doc, ranges)).toBe(true);
+    expect(withNearTablesRenewed(second.doc, ranges)).not.toBeNull();
   });
 
   it("an editor with the plug-in keeps typing and table edits as they were", () => {

@@ -1,5 +1,5 @@
 import { callOrReturn, getExtensionField, Node } from "@tiptap/core";
-import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { Fragment, type Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EditorState, Plugin, Transaction } from "@tiptap/pm/state";
 import { tableEditing } from "@tiptap/pm/tables";
 import { AddMarkStep, RemoveMarkStep, ReplaceAroundStep, ReplaceStep } from "@tiptap/pm/transform";
@@ -68,30 +68,39 @@ export function changedRanges(transactions: readonly Transaction[]): Array<[numb
 }
 
 /**
- * Whether a table lies in, around or next to one of the ranges: a node whose schema role is "table",
- * as the plug-in's own check finds them.
+ * The document with a fresh copy of every table that lies in, around or next to one of the ranges (a
+ * node whose schema role is "table") and of the nodes holding it; everything else is shared. Null when
+ * no table is near.
  */
-export function tableNear(doc: ProseMirrorNode, ranges: ReadonlyArray<readonly [number, number]>): boolean {
-  let found = false;
-  for (const [a, b] of ranges) {
-    const from = Math.max(0, Math.min(a, b) - 1);
-    const to = Math.min(doc.content.size, Math.max(a, b) + 1);
-    doc.nodesBetween(from, to, (node) => {
-      if (found) return false;
-      if (node.type.spec.tableRole === "table") found = true;
-      return !found && !node.isTextblock;
+export function withNearTablesRenewed(
+  doc: ProseMirrorNode,
+  ranges: ReadonlyArray<readonly [number, number]>,
+): ProseMirrorNode | null {
+  const near = ranges.map(([a, b]) => [Math.min(a, b) - 1, Math.max(a, b) + 1] as const);
+  const renew = (node: ProseMirrorNode, start: number): ProseMirrorNode | null => {
+    let children: ProseMirrorNode[] | null = null;
+    node.forEach((child, offset, index) => {
+      const from = start + offset;
+      const to = from + child.nodeSize;
+      if (!near.some(([a, b]) => a <= to && b >= from)) return;
+      let fresh: ProseMirrorNode | null = null;
+      // (`copy` with the same content would answer the node itself.)
+      if (child.type.spec.tableRole === "table") fresh = child.type.create(child.attrs, child.content, child.marks);
+      else if (!child.isTextblock && !child.isLeaf) fresh = renew(child, from + 1);
+      if (fresh) (children ??= node.content.content.slice())[index] = fresh;
     });
-    if (found) return true;
-  }
-  return false;
+    return children ? node.copy(Fragment.fromArray(children)) : null;
+  };
+  return renew(doc, 0);
 }
 
 /**
  * The table-editing plug-in, whose table fixing looks only where the transactions changed the
  * document. Its own check compares every top-level block of the old and new document on each
- * transaction (and after a few blocks were deleted walks every block behind them); a table that no
- * step touched is the same node as before and needs no fixing, so the fixing runs only when a changed
- * range reaches a table. The selection is still normalised after every transaction.
+ * transaction and walks into every block that differs (a loaded document: every inline node); a table
+ * that no step touched is the same node as before and needs no fixing. So the check is given, as the
+ * document before, the new one with fresh copies of the tables near the changed ranges: it then
+ * visits those tables and nothing else. The selection is still normalised after every transaction.
  */
 function tableEditingForChangedRanges(): Plugin {
   const plugin = tableEditing();
@@ -99,7 +108,10 @@ function tableEditingForChangedRanges(): Plugin {
   (plugin.spec as { appendTransaction: typeof check }).appendTransaction = (transactions, oldState, state) => {
     if (oldState.doc !== state.doc) {
       const ranges = changedRanges(transactions);
-      if (ranges === null || tableNear(state.doc, ranges)) return check(transactions, oldState, state);
+      if (ranges === null) return check(transactions, oldState, state);
+      // The check reads only the document of the state before.
+      const renewed = withNearTablesRenewed(state.doc, ranges);
+      if (renewed) return check(transactions, { doc: renewed } as EditorState, state);
     }
     // With the same document on both sides only the selection is looked at.
     return check(transactions, state as EditorState, state);
