@@ -10,6 +10,7 @@ import { createEditorCodec, type EditorCodec } from "./schema/editorSchema";
 import { createParsedDocCache, type ParsedDocCache } from "./schema/parsedDocCache";
 import { skipScrollPreservationUntilNextFrame } from "./scrollPreservation";
 import { createSourceStore, type SourceStore } from "./source/sourceStore";
+import { STATE_REPLACED_NEXT } from "./stateReplacedNext";
 
 /** What an editor session is made with. */
 export interface EditorSessionPorts {
@@ -114,7 +115,7 @@ export function createEditorSession({ store, runner, lazyBlocks }: EditorSession
         // The selection goes to the start here already, as in the fresh state below, so both draw the
         // same blocks.
         const replace = state.tr.replaceWith(0, state.doc.content.size, doc.content);
-        editor.view.dispatch(replace.setSelection(Selection.atStart(replace.doc)));
+        editor.view.dispatch(replace.setSelection(Selection.atStart(replace.doc)).setMeta(STATE_REPLACED_NEXT, true));
         const loaded = editor.view.state.doc;
         editor.view.updateState(
           EditorState.create({ doc: loaded, selection: Selection.atStart(loaded), plugins: editor.view.state.plugins }),

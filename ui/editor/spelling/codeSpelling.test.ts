@@ -19,8 +19,15 @@ afterAll(async () => {
 });
 
 // The text of every element the web view is told not to check.
-const unchecked = () =>
-  [...session.editor.view.dom.querySelectorAll('[spellcheck="false"]')].map((element) => element.textContent);
+/** The unchecked text of each block that has some (colours split a code block's text into several spans). */
+const unchecked = () => {
+  const byBlock = new Map<Element, string>();
+  for (const element of session.editor.view.dom.querySelectorAll('[spellcheck="false"]')) {
+    const block = element.closest("p, pre")!;
+    byBlock.set(block, (byBlock.get(block) ?? "") + element.textContent);
+  }
+  return [...byBlock.values()];
+};
 
 // Where `text` starts in the document.
 function positionOf(text: string): number {

@@ -2,6 +2,7 @@ import { Plugin, PluginKey, type EditorState, type Transaction } from "@tiptap/p
 import { AddMarkStep, RemoveMarkStep } from "@tiptap/pm/transform";
 import { Decoration, DecorationSet } from "@tiptap/pm/view";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { STATE_REPLACED_NEXT } from "../stateReplacedNext";
 
 // Code is not prose: the web view's spelling marks inside code blocks and inline code would only be
 // noise. The mark is a decoration, so the editor HTML the conversions read stays as it is.
@@ -53,6 +54,7 @@ function changedRanges(tr: Transaction): { from: number; to: number }[] {
 
 function nextDecorations(tr: Transaction, previous: DecorationSet): DecorationSet {
   if (tr.steps.length === 0) return previous;
+  if (tr.getMeta(STATE_REPLACED_NEXT) === true) return DecorationSet.empty;
   let decorations = previous.map(tr.mapping, tr.doc);
   for (const { from, to } of changedRanges(tr)) {
     // Only what lies wholly inside is looked at again: a block that merely touches the range keeps its mark.
