@@ -5,6 +5,7 @@
 // after the first keystroke, and until it shows it Saved again after undoing everything.
 // Run through xvfb-run after scripts/build:
 //   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
+// A size written "code:1000" is a document holding one JavaScript code block of that size, typed into.
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -18,7 +19,18 @@ globalThis.__dirname = join(root, "ui/e2e/app");
 const { module: harness } = await runnerImport(join(root, "ui/e2e/app/appHarness.ts"));
 const { module: sample } = await runnerImport(join(root, "bench/conversion/page/sampleMarkdown.ts"));
 
-const sizesKb = (process.argv[2] ?? "10,100,1000,10000").split(",").map(Number);
+const sizes = (process.argv[2] ?? "10,100,1000,10000").split(",");
+
+/** A heading and one fenced JavaScript block of about `bytes`. */
+function codeDocument(bytes) {
+  const lines = ["# One code block", "", "```js"];
+  for (let i = 0, length = 0; length < bytes; i += 1) {
+    const line = `const value${i} = compute("item ${i}", ${i % 97}); // step ${i}`;
+    lines.push(line);
+    length += line.length + 1;
+  }
+  return [...lines, "```", ""].join("\n");
+}
 const keystrokes = Number(process.argv[3] ?? 10);
 
 const OPEN_SCRIPT = `
@@ -80,9 +92,11 @@ const TYPE_SCRIPT = `
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const folder = mkdtempSync(join(tmpdir(), "vellux-typing-"));
 try {
-  for (const kb of sizesKb) {
+  for (const size of sizes) {
+    const code = size.startsWith("code:");
+    const kb = Number(code ? size.slice(5) : size);
     const path = join(folder, `typing-${kb}kb.md`);
-    writeFileSync(path, sample.sampleMarkdown(kb * 1000));
+    writeFileSync(path, code ? codeDocument(kb * 1000) : sample.sampleMarkdown(kb * 1000));
     const session = await harness.launchApp();
     try {
       await session.driver.manage().setTimeouts({ script: 600000 });
@@ -94,7 +108,7 @@ try {
       const r = await session.run(TYPE_SCRIPT, keystrokes, 120);
       if (r.error) throw new Error(r.error);
       console.log(
-        `${String(kb).padStart(6)} KB | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+        `${String(kb).padStart(6)} KB${code ? " of code" : ""} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
           `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
           `Saved again after undoing all ${r.savedMs.toFixed(0)} ms`,
       );

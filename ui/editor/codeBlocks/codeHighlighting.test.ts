@@ -122,6 +122,40 @@ describe("colouring code blocks", () => {
   });
 });
 
+describe("colouring a long code block", () => {
+  it("colours only the part around the caret, and follows the caret without tokenizing again", () => {
+    const { texts, tokenize } = countingTokenizer();
+    const line = "let x = 1; // note\n";
+    let state = stateOf([para("p"), code("js", line.repeat(4000))], tokenize, 1000);
+    const blockStart = find(state.doc, "let");
+    const span = () => {
+      const found = codeHighlightingKey.getState(state)!.decorations.find();
+      return [Math.min(...found.map((d) => d.from)) - blockStart, Math.max(...found.map((d) => d.to)) - blockStart];
+    };
+    // Away from the caret the start of the block is coloured.
+    const [startFrom, startTo] = span();
+    expect(startFrom).toBe(0);
+    expect(startTo).toBeLessThan(20_000);
+    expect(texts).toHaveLength(1);
+    const caret = blockStart + 50_000;
+    state = state.apply(state.tr.setSelection(TextSelection.create(state.doc, caret)));
+    const [from, to] = span();
+    expect(from).toBeGreaterThan(35_000);
+    expect(to).toBeLessThan(65_000);
+    expect(texts).toHaveLength(1);
+    // What is coloured is what a fresh start with the caret there colours.
+    expect(coloured(state)).toEqual(
+      coloured(
+        EditorState.create({
+          doc: state.doc,
+          selection: state.selection,
+          plugins: [createCodeHighlightingPlugin({ deferAbove: 1000 })],
+        }),
+      ),
+    );
+  });
+});
+
 describe("colours in the editor", () => {
   it("shows a loaded document's code in colour, and its HTML holds no colours", () => {
     stubLayoutForEditor();

@@ -3,26 +3,33 @@ import { type EditorState, Plugin, PluginKey, type Transaction } from "@tiptap/p
 import { AddMarkStep, RemoveMarkStep, ReplaceAroundStep, ReplaceStep } from "@tiptap/pm/transform";
 import { Decoration, DecorationSet, type EditorView } from "@tiptap/pm/view";
 import { STATE_REPLACED_NEXT } from "../stateReplacedNext";
-import { tokenizeCode } from "./tokenizeCode";
+import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 
 // The colours of code: every code block's text tokenized by its language, each token an inline
 // decoration with the token's class (overlapping tokens give the text all their classes). The
 // decorations live in the plug-in's state and follow each transaction: only the code blocks a step
 // touched are tokenized again, so typing costs the block typed in, not the document. A long block is
-// tokenized after a short pause instead, its old colours moving with the text meanwhile.
+// tokenized after a short pause instead, its old colours moving with the text meanwhile, and only the
+// part of it around the caret is coloured (a span per token over a megabyte of code made the page
+// take seconds to draw it and tens of milliseconds to lay it out after each keystroke); the colours
+// follow the caret through the block.
 
 /** The plug-in's key, for tests that read its decorations. */
 export const codeHighlightingKey = new PluginKey<CodeHighlighting>("codeHighlighting");
 
-/** Blocks with more text than this are tokenized after a pause in typing rather than on each keystroke. */
+/** Blocks with more text than this are tokenized after a pause in typing, and coloured near the caret only. */
 export const DEFERRED_BLOCK_CHARS = 50_000;
 /** The pause after which a long block's colours are brought up to date. */
 export const DEFERRED_DELAY_MS = 300;
+/** How much of a long block around the caret is coloured, on each side. */
+const COLOURED_AROUND_CARET = 10_000;
 
 interface CodeHighlighting {
   decorations: DecorationSet;
   /** Where the long blocks start whose colours are out of date. */
   stale: readonly number[];
+  /** The long block holding the caret and the offset in its text its colours are centred on. */
+  centre: { pos: number; offset: number } | null;
 }
 
 type Tokenize = typeof tokenizeCode;
@@ -30,17 +37,23 @@ type Tokenize = typeof tokenizeCode;
 /** How the plug-in works; tests choose a counting tokenizer and a short length for long blocks. */
 export interface CodeHighlightingOptions {
   tokenize?: Tokenize;
-  /** Blocks with more text than this wait for a pause in typing. */
+  /** Blocks with more text than this wait for a pause in typing, and are coloured near the caret only. */
   deferAbove?: number;
 }
 
 const isCodeBlock = (node: ProseMirrorNode) => node.type.name === "codeBlock";
 
-function blockDecorations(block: ProseMirrorNode, pos: number, tokenize: Tokenize): Decoration[] {
-  if (block.content.size === 0) return [];
-  return tokenize(block.attrs.language as string | null, block.textContent, pos + 1).map((token) =>
-    Decoration.inline(token.from, token.to, { class: token.className }),
-  );
+/** The decorations of a block's tokens (given from the block's start), those near `offset` only when the block is long. */
+function tokenDecorations(tokens: readonly CodeToken[], pos: number, long: boolean, offset: number): Decoration[] {
+  const from = long ? offset - COLOURED_AROUND_CARET : -Infinity;
+  const to = long ? offset + COLOURED_AROUND_CARET : Infinity;
+  const found: Decoration[] = [];
+  for (const token of tokens) {
+    if (token.to > from && token.from < to) {
+      found.push(Decoration.inline(pos + 1 + token.from, pos + 1 + token.to, { class: token.className }));
+    }
+  }
+  return found;
 }
 
 /** Calls `visit` for each code block between `from` and `to`, without walking into other text blocks. */
@@ -75,53 +88,96 @@ function changedRanges(tr: Transaction): [number, number][] | null {
   return unknown ? null : ranges;
 }
 
-function initialHighlighting(doc: ProseMirrorNode, tokenize: Tokenize): CodeHighlighting {
-  const found: Decoration[] = [];
-  codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => found.push(...blockDecorations(block, pos, tokenize)));
-  return { decorations: DecorationSet.create(doc, found), stale: [] };
+/** Where the selection's head is in a code block's text, when it is in one. */
+function caretInCodeBlock(state: { selection: Transaction["selection"] }): { pos: number; offset: number } | null {
+  const $head = state.selection.$head;
+  return isCodeBlock($head.parent) ? { pos: $head.before(), offset: $head.parentOffset } : null;
 }
 
-function nextHighlighting(
-  tr: Transaction,
-  previous: CodeHighlighting,
-  tokenize: Tokenize,
-  deferAbove: number,
-): CodeHighlighting {
-  const caughtUp = tr.getMeta(codeHighlightingKey) === true;
-  if (!tr.docChanged && !caughtUp) return previous;
-  if (tr.getMeta(STATE_REPLACED_NEXT) === true) return { decorations: DecorationSet.empty, stale: [] };
-  const ranges = changedRanges(tr);
-  if (ranges === null) return initialHighlighting(tr.doc, tokenize);
-  let decorations = previous.decorations.map(tr.mapping, tr.doc);
-  const size = tr.doc.content.size;
-  const redo = new Map<number, ProseMirrorNode>();
-  for (const [from, to] of ranges) {
-    codeBlocksBetween(tr.doc, Math.min(from, size), Math.min(to, size), (block, pos) => redo.set(pos, block));
-  }
-  const waiting = new Set<number>();
-  for (const before of previous.stale) {
-    const pos = tr.mapping.map(before, 1);
-    const block = tr.doc.nodeAt(pos);
-    if (block && isCodeBlock(block)) {
-      if (caughtUp) redo.set(pos, block);
-      else waiting.add(pos);
+/** The plug-in's state rules, with the tokens of each block kept while the block lives. */
+function highlightingRules(tokenize: Tokenize, deferAbove: number) {
+  const tokensOf = new WeakMap<ProseMirrorNode, CodeToken[]>();
+  const tokens = (block: ProseMirrorNode): CodeToken[] => {
+    let found = tokensOf.get(block);
+    if (!found) {
+      found = block.content.size === 0 ? [] : tokenize(block.attrs.language as string | null, block.textContent, 0);
+      tokensOf.set(block, found);
     }
+    return found;
+  };
+  const isLong = (block: ProseMirrorNode) => block.content.size > deferAbove;
+  const decorationsOf = (block: ProseMirrorNode, pos: number, caret: { pos: number; offset: number } | null) =>
+    tokenDecorations(tokens(block), pos, isLong(block), caret?.pos === pos ? caret.offset : 0);
+
+  function initial(state: EditorState): CodeHighlighting {
+    const { doc } = state;
+    const caret = caretInCodeBlock(state);
+    const found: Decoration[] = [];
+    codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => found.push(...decorationsOf(block, pos, caret)));
+    const centre = caret && isLong(doc.nodeAt(caret.pos)!) ? caret : null;
+    return { decorations: DecorationSet.create(doc, found), stale: [], centre };
   }
-  // Taken out and put in at once: each change of a set costs a pass over its decorated blocks.
-  const old: Decoration[] = [];
-  const fresh: Decoration[] = [];
-  for (const [pos, block] of redo) {
-    if (!caughtUp && block.content.size > deferAbove) {
-      waiting.add(pos);
-      continue;
+
+  function next(tr: Transaction, previous: CodeHighlighting, state: EditorState): CodeHighlighting {
+    const caughtUp = tr.getMeta(codeHighlightingKey) === true;
+    const caret = caretInCodeBlock(tr);
+    const caretBlock = caret ? tr.doc.nodeAt(caret.pos) : null;
+    const previousCentre = previous.centre && {
+      pos: tr.mapping.map(previous.centre.pos, 1),
+      offset: previous.centre.offset,
+    };
+    // The caret went far enough through a long block for its colours to follow.
+    const recentre =
+      caret !== null &&
+      caretBlock !== null &&
+      isLong(caretBlock) &&
+      (previousCentre?.pos !== caret.pos || Math.abs(previousCentre.offset - caret.offset) > COLOURED_AROUND_CARET / 2);
+    if (!tr.docChanged && !caughtUp && !recentre) return previous;
+    if (tr.getMeta(STATE_REPLACED_NEXT) === true) return { decorations: DecorationSet.empty, stale: [], centre: null };
+    const ranges = changedRanges(tr);
+    if (ranges === null) return initial(state);
+    let decorations = previous.decorations.map(tr.mapping, tr.doc);
+    const size = tr.doc.content.size;
+    const redo = new Map<number, ProseMirrorNode>();
+    for (const [from, to] of ranges) {
+      codeBlocksBetween(tr.doc, Math.min(from, size), Math.min(to, size), (block, pos) => redo.set(pos, block));
     }
-    waiting.delete(pos);
-    old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
-    fresh.push(...blockDecorations(block, pos, tokenize));
+    const waiting = new Set<number>();
+    for (const before of previous.stale) {
+      const pos = tr.mapping.map(before, 1);
+      const block = tr.doc.nodeAt(pos);
+      if (block && isCodeBlock(block)) {
+        if (caughtUp) redo.set(pos, block);
+        else waiting.add(pos);
+      }
+    }
+    let centre = previousCentre;
+    if (recentre) {
+      redo.set(caret.pos, caretBlock);
+      centre = caret;
+    }
+    // Taken out and put in at once: each change of a set costs a pass over its decorated blocks.
+    const old: Decoration[] = [];
+    const fresh: Decoration[] = [];
+    for (const [pos, block] of redo) {
+      if (!caughtUp && isLong(block) && !tokensOf.has(block)) {
+        waiting.add(pos);
+        continue;
+      }
+      waiting.delete(pos);
+      old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
+      fresh.push(...decorationsOf(block, pos, centre));
+    }
+    if (old.length > 0) decorations = decorations.remove(old);
+    if (fresh.length > 0) decorations = decorations.add(tr.doc, fresh);
+    return {
+      decorations,
+      stale: [...waiting],
+      centre: centre && isCodeBlock(tr.doc.nodeAt(centre.pos) ?? tr.doc) ? centre : null,
+    };
   }
-  if (old.length > 0) decorations = decorations.remove(old);
-  if (fresh.length > 0) decorations = decorations.add(tr.doc, fresh);
-  return { decorations, stale: [...waiting] };
+
+  return { initial, next };
 }
 
 /** Brings long blocks' colours up to date once typing pauses. */
@@ -151,11 +207,12 @@ export function createCodeHighlightingPlugin({
   tokenize = tokenizeCode,
   deferAbove = DEFERRED_BLOCK_CHARS,
 }: CodeHighlightingOptions = {}): Plugin<CodeHighlighting> {
+  const rules = highlightingRules(tokenize, deferAbove);
   return new Plugin<CodeHighlighting>({
     key: codeHighlightingKey,
     state: {
-      init: (_config, state) => initialHighlighting(state.doc, tokenize),
-      apply: (tr, previous) => nextHighlighting(tr, previous, tokenize, deferAbove),
+      init: (_config, state) => rules.initial(state),
+      apply: (tr, previous, _oldState, state) => rules.next(tr, previous, state),
     },
     props: {
       decorations: (state) => codeHighlightingKey.getState(state)?.decorations,
