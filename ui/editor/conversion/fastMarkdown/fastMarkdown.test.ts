@@ -23,6 +23,15 @@ function charsLeftToRemark(markdown: string): number {
 }
 
 const TRAPS = [
+  // Indented code right after a list, then a list that does not start at 1: remark reads that list as
+  // one only when it reads the code together with the list before.
+  "word word\n  1. n word\n\n\tword word\n3) word word\n",
+  // A quote opening with an empty list item right after a paragraph: remark reads the marker as text.
+  "word word\n> - \n",
+  // A tag indented as far as code inside a list item after a quote.
+  "> - word word\n  2. two word\n    <div> word\n",
+  // A code span of spaces over a line end after spaces.
+  "`  \n`*\n",
   // In a quote, remark reads a list as tight when a quoted blank line follows a list nested in an item.
   ">    1.  *a:*\n>        - *x*\n>        - *y*\n>\n>    2.  *b.*\n",
   "> 1. a\n>    - x\n>\n> 2. b\n",

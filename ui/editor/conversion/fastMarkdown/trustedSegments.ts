@@ -24,6 +24,7 @@ const CHECK_SAFE = /^\[[ xX]\](?:[ \t]+\S|\n)/;
 // White space other than spaces, tabs and line ends: markdown-it trims it off paragraphs and cells.
 const OTHER_WHITE_SPACE = /[^\S \t\n]/;
 const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
+const INDENTED_TAG = /^ {4,}</m;
 
 /** Brackets nested deeper than this around a link's text: markdown-it gives up at its nesting limit. */
 const MAX_BRACKET_DEPTH = MAX_LEVEL;
@@ -179,6 +180,16 @@ function hasLineShortOfItemContent(lines: readonly string[], following: readonly
   });
 }
 
+/** The opening token of a segment's last top-level block. */
+function lastTopLevelBlock(tokens: readonly MarkdownItToken[], segment: Segment): MarkdownItToken | undefined {
+  let last: MarkdownItToken | undefined;
+  const level = tokens[segment.start].level;
+  for (let i = segment.start; i < segment.end; i += 1) {
+    if (tokens[i].level === level && tokens[i].nesting >= 0) last = tokens[i];
+  }
+  return last;
+}
+
 /**
  * Whether a segment must be read by remark together with the one before it: indented lines right
  * after a list with wide item markers.
@@ -189,6 +200,14 @@ export function readTogetherWithPrevious(
   segment: Segment,
   lines: readonly string[],
 ): boolean {
+  // Indented code right after a list: remark lets a list that does not start at 1 follow the code
+  // there, and reads it as a paragraph when it reads the code without the list before it.
+  if (
+    tokens[segment.start].type === "code_block" &&
+    lastTopLevelBlock(tokens, previous)?.type.endsWith("list_open") &&
+    startsListRemarkSkips(tokens, segment.start + 1)
+  )
+    return true;
   if (!tokens[previous.start].type.endsWith("list_open")) return false;
   if (!/^(?: {4}|[ ]{0,3}\t)/.test(lines[segment.startLine])) return false;
   return hasLineShortOfItemContent(
@@ -207,6 +226,9 @@ export function segmentTokensTrusted(
   const isLoneTopFence =
     first.type === "fence" && segment.end === segment.start + 1 && /^(`{3,}|~{3,})/.test(lines[segment.startLine]);
   if (!isLoneTopFence && (LEADING_TAB.test(text) || OTHER_WHITE_SPACE.test(text))) return false;
+  // A tag on a line indented as far as code: the readers differ on whether it continues a list item
+  // as HTML, as text or starts code.
+  if (!isLoneTopFence && INDENTED_TAG.test(text)) return false;
   const segmentLines = lines.slice(segment.startLine, segment.endLine);
   if (tokens[segment.start].type.endsWith("list_open") && hasLineShortOfItemContent(segmentLines)) return false;
 
@@ -241,8 +263,8 @@ export function segmentTokensTrusted(
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
         // disagree next to characters beyond the basic plane (emoji and other symbols).
         if (/[\ud800-\udfff]/.test(token.content) && /[*_]/.test(token.content)) return false;
-        // Code spans running over indented lines keep different spaces.
-        if (token.content.includes("`") && /\n[ \t]/.test(token.content)) return false;
+        // Code spans running over indented lines, or over a line end after spaces, keep different spaces.
+        if (token.content.includes("`") && /\n[ \t]|[ \t]\n/.test(token.content)) return false;
         // ...and so do code spans running over lines inside a list or quote.
         if (token.level > 1 && token.content.includes("`") && token.content.includes("\n")) return false;
         break;
@@ -257,6 +279,15 @@ export function segmentTokensTrusted(
       }
       case "code_block":
         if (startsListRemarkSkips(tokens, i + 1)) return false;
+        break;
+      case "blockquote_open":
+        // A quote opening with an empty list item: after a paragraph remark reads the marker as text.
+        if (
+          tokens[i + 1]?.type.endsWith("list_open") &&
+          tokens[i + 2]?.type === "list_item_open" &&
+          tokens[i + 3]?.type === "list_item_close"
+        )
+          return false;
         break;
       case "paragraph_close":
         if (tokens[i + 1]?.map && !isBlank(lines[tokens[i + 1].map![0] - 1]) && startsListRemarkSkips(tokens, i + 1))
