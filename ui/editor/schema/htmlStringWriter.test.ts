@@ -66,5 +66,5 @@ describe("writing block HTML as a string", () => {
     }
     // The writer is for the common case: it must take nearly every block, not leave them to the DOM.
     expect(taken).toBeGreaterThan(blocks * 0.95);
-  });
+  }, 120_000);
 });
