@@ -69,7 +69,7 @@ export function createEditorSession({ store, runner, lazyBlocks }: EditorSession
   const parsedDocs = createParsedDocCache();
   // Large documents draw only the blocks near the view.
   editor.registerPlugin(createLazyBlocksPlugin(editor.schema, lazyBlocks));
-  editor.registerPlugin(createCodeSpellingPlugin());
+  editor.registerPlugin(createCodeSpellingPlugin(editor.schema));
   const conversions = createConversions({ store, runner, codec, parsedDocs, readEditorDoc: () => editor.state.doc });
   const source = createSourceStore(conversions.applySourceMarkdown);
   editor.on("update", () => {

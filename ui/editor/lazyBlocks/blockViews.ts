@@ -1,5 +1,6 @@
 import { DOMSerializer, type Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { Decoration, type DecorationSource, type EditorView, type NodeView } from "@tiptap/pm/view";
+import { uncheckCodeBlock } from "../spelling/codeSpelling";
 
 // The two ways a top-level block is shown. A drawn block is its ordinary DOM; in a document drawn in
 // part it is kept only while its decorations say it is drawn. An undrawn block is an empty box of about
@@ -33,6 +34,7 @@ export class DrawnBlockView implements NodeView {
     const rendered = DOMSerializer.renderSpec(document, toDOM(block));
     this.dom = rendered.dom as HTMLElement;
     this.contentDOM = (rendered.contentDOM as HTMLElement | undefined) ?? null;
+    uncheckCodeBlock(block, this.contentDOM);
   }
 
   update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {

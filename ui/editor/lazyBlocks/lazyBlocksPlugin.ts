@@ -182,7 +182,11 @@ function blockViewConstructors(schema: Schema, memory: LazyBlocksMemory): Record
       const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
       if (isMarkedDrawn(decorations)) return new DrawnBlockView(node, inPart);
       const pos = getPos();
-      if (pos === undefined || !memory.positions.isBlockStart(view.state.doc, pos)) return null;
+      if (pos === undefined || !memory.positions.isBlockStart(view.state.doc, pos)) {
+        // Blocks inside others are drawn as usual; code ones through the drawn view, which turns
+        // spell checking off for them.
+        return node.type.spec.code ? new DrawnBlockView(node, () => false) : null;
+      }
       if (!inPart()) return new DrawnBlockView(node, inPart);
       return new UndrawnBlockView(node, memory.measurements.heightOf(node), inPart);
     }) as NodeViewConstructor;
