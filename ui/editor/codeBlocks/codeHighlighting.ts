@@ -1,7 +1,7 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { type EditorState, Plugin, PluginKey, type Transaction } from "@tiptap/pm/state";
-import { AddMarkStep, RemoveMarkStep, ReplaceAroundStep, ReplaceStep } from "@tiptap/pm/transform";
 import { Decoration, DecorationSet, type EditorView } from "@tiptap/pm/view";
+import { changedRanges } from "../changedRanges";
 import { STATE_REPLACED_NEXT } from "../stateReplacedNext";
 import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 
@@ -72,22 +72,6 @@ function codeBlocksBetween(
   });
 }
 
-/** The ranges of the transaction's document that its steps changed; null when a step changed nodes without one. */
-function changedRanges(tr: Transaction): [number, number][] | null {
-  const ranges: [number, number][] = [];
-  let unknown = false;
-  tr.steps.forEach((step, index) => {
-    const rest = tr.mapping.slice(index + 1);
-    const add = (from: number, to: number) => ranges.push([rest.map(from, -1), rest.map(to, 1)]);
-    if (step instanceof ReplaceStep || step instanceof ReplaceAroundStep) {
-      step.getMap().forEach((_oldStart, _oldEnd, newStart, newEnd) => add(newStart, newEnd));
-    } else if (step instanceof AddMarkStep || step instanceof RemoveMarkStep) {
-      add(step.from, step.to);
-    } else unknown = true;
-  });
-  return unknown ? null : ranges;
-}
-
 /** Where the selection's head is in a code block's text, when it is in one. */
 function caretInCodeBlock(state: { selection: Transaction["selection"] }): { pos: number; offset: number } | null {
   const $head = state.selection.$head;
@@ -134,7 +118,7 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
       (previousCentre?.pos !== caret.pos || Math.abs(previousCentre.offset - caret.offset) > COLOURED_AROUND_CARET / 2);
     if (!tr.docChanged && !caughtUp && !recentre) return previous;
     if (tr.getMeta(STATE_REPLACED_NEXT) === true) return { decorations: DecorationSet.empty, stale: [], centre: null };
-    const ranges = changedRanges(tr);
+    const ranges = changedRanges([tr]);
     if (ranges === null) return initial(state);
     let decorations = previous.decorations.map(tr.mapping, tr.doc);
     const size = tr.doc.content.size;

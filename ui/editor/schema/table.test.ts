@@ -3,7 +3,8 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { TextSelection, type Transaction } from "@tiptap/pm/state";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createEditorExtensions } from "./editorExtensions";
-import { changedRanges, withNearTablesRenewed } from "./table";
+import { changedRanges } from "../changedRanges";
+import { withNearTablesRenewed } from "./table";
 
 // The table plug-in fixes tables only where the transactions changed the document. The rule: every
 // table that is not the very node it was before the edit lies in, around or next to a changed range.

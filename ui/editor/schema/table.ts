@@ -1,8 +1,8 @@
 import { callOrReturn, getExtensionField, Node } from "@tiptap/core";
 import { Fragment, type Node as ProseMirrorNode } from "@tiptap/pm/model";
-import type { EditorState, Plugin, Transaction } from "@tiptap/pm/state";
+import type { EditorState, Plugin } from "@tiptap/pm/state";
+import { changedRanges } from "../changedRanges";
 import { tableEditing } from "@tiptap/pm/tables";
-import { AddMarkStep, RemoveMarkStep, ReplaceAroundStep, ReplaceStep } from "@tiptap/pm/transform";
 
 // Tables without attributes: no alignment, spans or widths are stored. The table-editing plug-in
 // reads span attributes from cells, so cells carry them in the model with fixed values that are
@@ -34,38 +34,6 @@ export const table = Node.create({
     return [tableEditingForChangedRanges()];
   },
 });
-
-// Beyond this many steps the changed ranges are not worth collecting; the plug-in checks as it always does.
-const MAX_TRACKED_STEPS = 100;
-
-/**
- * The ranges of `transactions`' final document that their steps replaced or re-marked, or null when a
- * step of another kind (attributes, node marks) changed nodes without a range.
- */
-export function changedRanges(transactions: readonly Transaction[]): Array<[number, number]> | null {
-  const ranges: Array<[number, number]> = [];
-  let steps = 0;
-  for (const tr of transactions) {
-    steps += tr.steps.length;
-    if (steps > MAX_TRACKED_STEPS) return null;
-    tr.steps.forEach((step, index) => {
-      const map = tr.mapping.maps[index];
-      for (const range of ranges) {
-        range[0] = map.map(range[0], -1);
-        range[1] = map.map(range[1], 1);
-      }
-      if (step instanceof ReplaceStep || step instanceof ReplaceAroundStep) {
-        map.forEach((_oldStart, _oldEnd, newStart, newEnd) => ranges.push([newStart, newEnd]));
-      } else if (step instanceof AddMarkStep || step instanceof RemoveMarkStep) {
-        ranges.push([step.from, step.to]);
-      } else {
-        steps = Infinity;
-      }
-    });
-    if (steps === Infinity) return null;
-  }
-  return ranges;
-}
 
 /**
  * The document with a fresh copy of every table that lies in, around or next to one of the ranges (a
