@@ -18,7 +18,8 @@ import {
 
 export type RemarkParse = (markdown: string) => Root;
 
-const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
+/** Texts remark reads whole: one part can change another's meaning, or the readers split lines differently. */
+export const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
 const FENCE_LINE = /^[\s>]*(?:`{3}|~{3})/;
 
 function segmentsOf(tokens: readonly MarkdownItToken[], ends: Int32Array, lines: readonly string[]): Segment[] {

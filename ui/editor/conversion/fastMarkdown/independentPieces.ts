@@ -1,3 +1,4 @@
+import { WHOLE_TEXT_TO_REMARK } from "./fastMarkdownToMdast";
 import { blockTokensOf } from "./markdownItParser";
 import { isClosedFence } from "./trustedSegments";
 
@@ -13,7 +14,6 @@ import { isClosedFence } from "./trustedSegments";
 // the reader takes whole for other reasons (carriage returns, a zero-width no-break space inside)
 // stay whole.
 
-const READ_WHOLE = /\r|\]:|\[\^/;
 /** Blocks that an empty line and a paragraph line at the left edge are sure to have ended. */
 const CLOSED_BY_PARAGRAPH = new Set([
   "paragraph_open",
@@ -45,7 +45,7 @@ function endsClosed(text: string): boolean {
 
 /** The text cut into pieces of about `charsPerPiece` or more that read as the whole does. */
 export function independentPieces(markdown: string, charsPerPiece: number): string[] {
-  if (markdown.length <= charsPerPiece || READ_WHOLE.test(markdown) || markdown.includes("\ufeff", 1)) {
+  if (markdown.length <= charsPerPiece || WHOLE_TEXT_TO_REMARK.test(markdown) || markdown.includes("\ufeff", 1)) {
     return [markdown];
   }
   const cut = /\n[ \t]*\n(?=[A-Za-z])/g;
