@@ -3,6 +3,8 @@ import { EditorState, Selection } from "@tiptap/pm/state";
 import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
 import type { EditorDocumentPort } from "./editorDocumentPort";
+import { CodeBlockView } from "./codeBlocks/codeBlockView";
+import { createMermaidPreviews, type MermaidPreviews } from "./codeBlocks/mermaidPreviews";
 import { createCodeSpellingPlugin } from "./spelling/codeSpelling";
 import { createLazyBlocksPlugin, type LazyBlocksMemory } from "./lazyBlocks/lazyBlocksPlugin";
 import { createEditorExtensions } from "./schema/editorExtensions";
@@ -20,6 +22,8 @@ export interface EditorSessionPorts {
   runner?: ConversionRunner;
   /** What the drawing of long documents remembers (block positions, measured heights); its own when not given. */
   lazyBlocks?: LazyBlocksMemory;
+  /** What the diagram previews share (Mermaid, the diagrams made); its own when not given. */
+  mermaid?: MermaidPreviews;
 }
 
 /**
@@ -37,6 +41,8 @@ export interface EditorSession {
   readonly codec: EditorCodec;
   /** The document parsed while opening, kept for `setEditorHtml` of the same HTML. */
   readonly parsedDocs: ParsedDocCache;
+  /** What the diagram previews share; the PDF export draws its diagrams with the same Mermaid. */
+  readonly mermaid: MermaidPreviews;
   /** The editor HTML of the current content; cheap on large documents (per-block HTML is cached). */
   getEditorHtml(): string;
   /**
@@ -59,7 +65,12 @@ export interface EditorSession {
 }
 
 /** Makes the editor session: the editor, its conversions and the source editor's state. */
-export function createEditorSession({ store, runner, lazyBlocks }: EditorSessionPorts): EditorSession {
+export function createEditorSession({
+  store,
+  runner,
+  lazyBlocks,
+  mermaid = createMermaidPreviews(),
+}: EditorSessionPorts): EditorSession {
   let programmaticLoad = false;
   let documentSwitchCounter = 0;
 
@@ -68,7 +79,12 @@ export function createEditorSession({ store, runner, lazyBlocks }: EditorSession
   const codec = createEditorCodec(editor.schema);
   const parsedDocs = createParsedDocCache();
   // Large documents draw only the blocks near the view.
-  editor.registerPlugin(createLazyBlocksPlugin(editor.schema, lazyBlocks));
+  // Code blocks are drawn with their diagram previews.
+  editor.registerPlugin(
+    createLazyBlocksPlugin(editor.schema, lazyBlocks, {
+      codeBlock: (node, _view, _getPos, staysDrawn) => new CodeBlockView(node, mermaid, staysDrawn),
+    }),
+  );
   editor.registerPlugin(createCodeSpellingPlugin(editor.schema));
   const conversions = createConversions({ store, runner, codec, parsedDocs, readEditorDoc: () => editor.state.doc });
   const source = createSourceStore(conversions.applySourceMarkdown);
@@ -102,6 +118,7 @@ export function createEditorSession({ store, runner, lazyBlocks }: EditorSession
     source,
     codec,
     parsedDocs,
+    mermaid,
     getEditorHtml: () => codec.serializeEditorDoc(editor.state.doc),
     setEditorHtml(html) {
       advanceDocumentSwitchCounter();

@@ -9,6 +9,7 @@ import type { ConversionRunner } from "../editor/conversion/conversionProtocol";
 import type { EditorDocumentPort, EditorDocumentState } from "../editor/editorDocumentPort";
 import { createEditorSession, type EditorSession } from "../editor/editorSession";
 import type { LazyBlocksMemory } from "../editor/lazyBlocks/lazyBlocksPlugin";
+import type { MermaidPreviews } from "../editor/codeBlocks/mermaidPreviews";
 
 interface FixtureState extends EditorDocumentState {
   readonly activeDocument: { readonly rawLoadedContent: string; readonly lastSavedCanonicalContent: string };
@@ -88,10 +89,11 @@ export function createTestConversions(runner: ConversionRunner = createInProcess
 export function createTestSession(
   runner: ConversionRunner = createInProcessRunner(),
   lazyBlocks?: LazyBlocksMemory,
+  mermaid?: MermaidPreviews,
 ): {
   session: EditorSession;
   store: DocumentFixture;
 } {
   const store = createDocumentFixture();
-  return { session: createEditorSession({ store, runner, lazyBlocks }), store };
+  return { session: createEditorSession({ store, runner, lazyBlocks, mermaid }), store };
 }

@@ -19,6 +19,22 @@ export function isMarkedDrawn(decorations: readonly Decoration[]): boolean {
   return decorations.some((decoration) => (decoration.spec as Record<string, unknown>)[DRAWN_SPEC_KEY] === true);
 }
 
+/** Whether a drawn top-level block keeps its view: always, unless the document is drawn in part and it is no longer marked. */
+export function staysDrawn(drawsInPart: () => boolean, decorations: readonly Decoration[]): boolean {
+  return !drawsInPart() || isMarkedDrawn(decorations);
+}
+
+/**
+ * Makes the drawn view of a block type that has a view of its own; the view gives itself up (its
+ * `update` answers false) once `staysDrawn` says no.
+ */
+export type DrawnViewFactory = (
+  node: ProseMirrorNode,
+  view: EditorView,
+  getPos: () => number | undefined,
+  staysDrawn: (decorations: readonly Decoration[]) => boolean,
+) => NodeView;
+
 export class DrawnBlockView implements NodeView {
   readonly dom: HTMLElement;
   readonly contentDOM: HTMLElement | null;
@@ -38,7 +54,7 @@ export class DrawnBlockView implements NodeView {
   }
 
   update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {
-    if (!block.sameMarkup(this.block) || (this.drawsInPart() && !isMarkedDrawn(decorations))) return false;
+    if (!block.sameMarkup(this.block) || !staysDrawn(this.drawsInPart, decorations)) return false;
     this.block = block;
     return true;
   }

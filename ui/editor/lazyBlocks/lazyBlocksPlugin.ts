@@ -4,7 +4,15 @@ import { ReplaceStep } from "@tiptap/pm/transform";
 import { type Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
 import { type BlockMeasurements, createBlockMeasurements } from "./blockHeights";
 import { type BlockPositions, createBlockPositions } from "./blockPositions";
-import { DRAWN_SPEC_KEY, DrawnBlockView, drawnMark, isMarkedDrawn, UndrawnBlockView } from "./blockViews";
+import {
+  DRAWN_SPEC_KEY,
+  DrawnBlockView,
+  type DrawnViewFactory,
+  drawnMark,
+  isMarkedDrawn,
+  staysDrawn,
+  UndrawnBlockView,
+} from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper } from "./drawnWindowKeeper";
 import {
@@ -29,10 +37,14 @@ export interface LazyBlocksMemory {
   readonly measurements: BlockMeasurements;
 }
 
-/** The plug-in that draws long documents in part; `memory` is its own unless one is given. */
+/**
+ * The plug-in that draws long documents in part; `memory` is its own unless one is given. Block types
+ * with a view of their own give it in `drawnViews`; the plug-in makes it wherever the block is drawn.
+ */
 export function createLazyBlocksPlugin(
   schema: Schema,
   memory: LazyBlocksMemory = { positions: createBlockPositions(), measurements: createBlockMeasurements() },
+  drawnViews: Readonly<Record<string, DrawnViewFactory>> = {},
 ): Plugin<LazyBlocksState> {
   const { positions, measurements } = memory;
   return new Plugin<LazyBlocksState>({
@@ -44,7 +56,7 @@ export function createLazyBlocksPlugin(
     },
     props: {
       decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
-      nodeViews: blockViewConstructors(schema, memory),
+      nodeViews: blockViewConstructors(schema, memory, drawnViews),
       handleKeyDown: (view, event) => {
         if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
         const selection = documentEndSelection(view.state, event);
@@ -171,23 +183,32 @@ function marksExactly(decorations: DecorationSet, spans: readonly { from: number
  * Node views for every block type. Every top-level block is either drawn (marked drawn, or the
  * document is drawn whole) or an undrawn box; a drawn view gives itself up once its block should be a
  * box, which ProseMirror's own views, reused for any block of the same type, would not. Blocks inside
- * drawn blocks are ProseMirror's own. Types with a node view of their own keep it: the editor's node
- * views come before the plug-ins'.
+ * drawn blocks are ProseMirror's own, or their type's own view from `drawnViews`.
  */
-function blockViewConstructors(schema: Schema, memory: LazyBlocksMemory): Record<string, NodeViewConstructor> {
+function blockViewConstructors(
+  schema: Schema,
+  memory: LazyBlocksMemory,
+  drawnViews: Readonly<Record<string, DrawnViewFactory>>,
+): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
   for (const type of Object.values(schema.nodes)) {
     if (!type.isBlock || type.name === schema.topNodeType.name) continue;
+    const ownView = drawnViews[type.name] as DrawnViewFactory | undefined;
     constructors[type.name] = ((node, view, getPos, decorations) => {
       const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
-      if (isMarkedDrawn(decorations)) return new DrawnBlockView(node, inPart);
+      const drawn = (drawsInPart: () => boolean) =>
+        ownView
+          ? ownView(node, view, getPos, (next) => staysDrawn(drawsInPart, next))
+          : new DrawnBlockView(node, drawsInPart);
+      if (isMarkedDrawn(decorations)) return drawn(inPart);
       const pos = getPos();
       if (pos === undefined || !memory.positions.isBlockStart(view.state.doc, pos)) {
-        // Blocks inside others are drawn as usual; code ones through the drawn view, which turns
-        // spell checking off for them.
-        return node.type.spec.code ? new DrawnBlockView(node, () => false) : null;
+        // Blocks inside others are drawn as usual, by their own view if they have one; code ones
+        // through the drawn view, which turns spell checking off for them.
+        if (ownView || node.type.spec.code) return drawn(() => false);
+        return null;
       }
-      if (!inPart()) return new DrawnBlockView(node, inPart);
+      if (!inPart()) return drawn(inPart);
       return new UndrawnBlockView(node, memory.measurements.heightOf(node), inPart);
     }) as NodeViewConstructor;
   }
