@@ -5,7 +5,9 @@
 // after the first keystroke, and until it shows it Saved again after undoing everything.
 // Run through xvfb-run after scripts/build:
 //   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
-// A size written "code:1000" is a document holding one JavaScript code block of that size, typed into.
+// A size written "code:1000" is a document holding one JavaScript code block of that size, typed into;
+// "blocks:10000" is prose of that size with a JavaScript block every 5 KB, typed into in the middle;
+// "diagrams:50" is that many Mermaid diagrams between paragraphs, typed into the middle diagram.
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -16,8 +18,12 @@ const uiRequire = createRequire(join(root, "ui/package.json"));
 const { runnerImport } = await import(uiRequire.resolve("vite"));
 // The app tests' harness finds the program from its own folder, as Vitest gives it.
 globalThis.__dirname = join(root, "ui/e2e/app");
-const { module: harness } = await runnerImport(join(root, "ui/e2e/app/appHarness.ts"));
-const { module: sample } = await runnerImport(join(root, "bench/conversion/page/sampleMarkdown.ts"));
+const { module: harness } = await runnerImport(
+  join(root, "ui/e2e/app/appHarness.ts"),
+);
+const { module: sample } = await runnerImport(
+  join(root, "bench/conversion/page/sampleMarkdown.ts"),
+);
 
 const sizes = (process.argv[2] ?? "10,100,1000,10000").split(",");
 
@@ -31,6 +37,62 @@ function codeDocument(bytes) {
   }
   return [...lines, "```", ""].join("\n");
 }
+
+/** Prose of about `bytes` with a short JavaScript block after every 5 KB. */
+function blocksDocument(bytes) {
+  const parts = ["# Many code blocks", ""];
+  const sentence =
+    "The quick brown fox jumps over the lazy dog while the editor keeps every word in place. ";
+  for (let i = 0, length = 0; length < bytes; i += 1) {
+    const part =
+      i % 12 === 11
+        ? [
+            "```js",
+            `function step${i}(value) {`,
+            `  const label = "item ${i}"; // ${i}`,
+            "  return value * 2 + 1;",
+            "}",
+            "```",
+          ].join("\n")
+        : `Paragraph ${i}. ${sentence.repeat(5)}`;
+    parts.push(part, "");
+    length += part.length + 2;
+  }
+  return parts.join("\n");
+}
+
+/** `count` Mermaid flowcharts, each after a paragraph. */
+function diagramsDocument(count) {
+  const parts = ["# Diagrams", ""];
+  for (let i = 0; i < count; i += 1) {
+    parts.push(`Diagram ${i} shows how the parts meet.`, "");
+    parts.push(
+      [
+        "```mermaid",
+        "graph TD",
+        `  A${i}[Start ${i}] --> B${i}{Check}`,
+        `  B${i} -->|yes| C${i}[Done]`,
+        `  B${i} -->|no| A${i}`,
+        "```",
+      ].join("\n"),
+      "",
+    );
+  }
+  return parts.join("\n");
+}
+
+const DOCUMENT_KINDS = {
+  code: { make: (kb) => codeDocument(kb * 1000), label: " of code" },
+  blocks: {
+    make: (kb) => blocksDocument(kb * 1000),
+    label: " with a code block every 5 KB",
+  },
+  diagrams: {
+    make: (count) => diagramsDocument(count),
+    label: " diagrams",
+    typeInto: "mermaid",
+  },
+};
 const keystrokes = Number(process.argv[3] ?? 10);
 
 const OPEN_SCRIPT = `
@@ -52,7 +114,7 @@ const OPEN_SCRIPT = `
 `;
 
 const TYPE_SCRIPT = `
-  const [count, intervalMs, done] = arguments;
+  const [count, intervalMs, typeInto, done] = arguments;
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
   const until = async (check) => { while (!check()) await sleep(2); };
@@ -62,7 +124,9 @@ const TYPE_SCRIPT = `
     const doc = editor.state.doc;
     let position = -1;
     doc.descendants((node, pos) => {
-      if (position < 0 && node.isText && pos > doc.content.size / 2) position = pos + 1;
+      if (position >= 0 || pos <= doc.content.size / 2) return position < 0;
+      if (typeInto === "mermaid" && node.type.name === "codeBlock" && node.attrs.language === "mermaid") position = pos + node.nodeSize - 1;
+      if (typeInto !== "mermaid" && node.isText) position = pos + 1;
       return position < 0;
     });
     editor.commands.setTextSelection(position);
@@ -89,26 +153,45 @@ const TYPE_SCRIPT = `
   })().catch((error) => done({ error: String(error) }));
 `;
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) =>
+  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const folder = mkdtempSync(join(tmpdir(), "vellux-typing-"));
 try {
   for (const size of sizes) {
-    const code = size.startsWith("code:");
-    const kb = Number(code ? size.slice(5) : size);
-    const path = join(folder, `typing-${kb}kb.md`);
-    writeFileSync(path, code ? codeDocument(kb * 1000) : sample.sampleMarkdown(kb * 1000));
+    const [kindName, amount] = size.includes(":")
+      ? size.split(":")
+      : ["prose", size];
+    const kind = DOCUMENT_KINDS[kindName] ?? {
+      make: (kb) => sample.sampleMarkdown(kb * 1000),
+      label: "",
+    };
+    const kb = Number(amount);
+    const path = join(folder, `typing-${kindName}-${kb}.md`);
+    writeFileSync(path, kind.make(kb));
     const session = await harness.launchApp();
     try {
       await session.driver.manage().setTimeouts({ script: 600000 });
-      await harness.waitFor("the start screen", () => session.run("arguments[0](document.querySelector('.empty-state-panel') !== null)"), 60000);
+      await harness.waitFor(
+        "the start screen",
+        () =>
+          session.run(
+            "arguments[0](document.querySelector('.empty-state-panel') !== null)",
+          ),
+        60000,
+      );
       // A person drops a file some moments after the window shows, not at once.
       await new Promise((resolve) => setTimeout(resolve, 3000));
       const opened = await session.run(OPEN_SCRIPT, path);
       if (opened.error) throw new Error(opened.error);
-      const r = await session.run(TYPE_SCRIPT, keystrokes, 120);
+      const r = await session.run(
+        TYPE_SCRIPT,
+        keystrokes,
+        120,
+        kind.typeInto ?? "text",
+      );
       if (r.error) throw new Error(r.error);
       console.log(
-        `${String(kb).padStart(6)} KB${code ? " of code" : ""} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+        `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
           `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
           `Saved again after undoing all ${r.savedMs.toFixed(0)} ms`,
       );
