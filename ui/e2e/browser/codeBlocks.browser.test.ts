@@ -143,7 +143,7 @@ describe("code blocks in the page", () => {
         area.scrollTop += area.clientHeight;
         return document.querySelectorAll(".mermaid-code-block.is-mermaid").length > 0 && area.scrollTop > 1000;
       });
-    await expect.poll(drawnDiagram, { timeout: 30_000, intervals: [50] }).toBe(true);
+    await expect.poll(drawnDiagram, { timeout: 30_000, interval: 50 }).toBe(true);
     await hosted.page.locator(".mermaid-code-block.is-mermaid").first().scrollIntoViewIfNeeded();
     await expect
       .poll(() => hosted.page.evaluate(() => [...document.querySelectorAll(".mermaid-preview > svg")].length))
