@@ -1,0 +1,45 @@
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { activeEntryIndex } from "./activeEntry";
+import { createOutlineCollector, sameEntries, type OutlineEntry } from "./outlineEntries";
+
+/** The outline of one editor state: its entries and the entry the caret is under. */
+export interface OutlineSnapshot {
+  readonly entries: readonly OutlineEntry[];
+  /** The index of the active entry, or -1 when there is none. */
+  readonly activeIndex: number;
+}
+
+/** What the outline reads of an editor state. */
+export interface OutlineSource {
+  readonly doc: ProseMirrorNode;
+  readonly selection: { readonly from: number };
+}
+
+/** Follows editor states: entries when the document changed, the active entry when the selection did. */
+export interface OutlineModel {
+  /**
+   * The outline of `state`. The same snapshot comes back while nothing it shows changed, and the
+   * same entry list while the headings, their texts, levels and positions are the same.
+   */
+  read(state: OutlineSource): OutlineSnapshot;
+}
+
+/** A model with no state read yet. */
+export function createOutlineModel(): OutlineModel {
+  const collector = createOutlineCollector();
+  let doc: ProseMirrorNode | null = null;
+  let snapshot: OutlineSnapshot = { entries: [], activeIndex: -1 };
+  return {
+    read(state) {
+      let { entries } = snapshot;
+      if (state.doc !== doc) {
+        const fresh = collector.entries(state.doc);
+        if (!sameEntries(fresh, entries)) entries = fresh;
+        doc = state.doc;
+      }
+      const activeIndex = activeEntryIndex(entries, state.selection.from);
+      if (entries !== snapshot.entries || activeIndex !== snapshot.activeIndex) snapshot = { entries, activeIndex };
+      return snapshot;
+    },
+  };
+}
