@@ -136,7 +136,8 @@ type Edit =
   | { kind: "paragraph"; at: number }
   | { kind: "quote"; at: number }
   | { kind: "insert"; at: number; node: ProseMirrorNode }
-  | { kind: "caret"; at: number };
+  | { kind: "caret"; at: number }
+  | { kind: "replace"; blocks: ProseMirrorNode[] };
 
 const fraction = fc.double({ min: 0, max: 1, noNaN: true });
 const edit: fc.Arbitrary<Edit> = fc.oneof(
@@ -147,6 +148,7 @@ const edit: fc.Arbitrary<Edit> = fc.oneof(
   fc.record({ kind: fc.constant("quote" as const), at: fraction }),
   fc.record({ kind: fc.constant("insert" as const), at: fraction, node: block }),
   fc.record({ kind: fc.constant("caret" as const), at: fraction }),
+  fc.record({ kind: fc.constant("replace" as const), blocks: fc.array(block, { minLength: 1, maxLength: 6 }) }),
 );
 
 function applyEdit(state: EditorState, change: Edit): Transaction {
@@ -174,10 +176,35 @@ function applyEdit(state: EditorState, change: Edit): Transaction {
     }
     case "caret":
       return tr.setSelection(TextSelection.near(near.$from));
+    case "replace":
+      return tr.replaceWith(0, doc.content.size, change.blocks);
   }
 }
 
 describe("the outline kept across edits", () => {
+  it("follows a document that shrinks and then grows at its end", () => {
+    const blocks = Array.from({ length: 10 }, (_, i) => (i % 3 === 0 ? h(2, `H${i}`) : p(`p${i}`)));
+    let state = EditorState.create({ doc: schema.nodes.doc.create(null, blocks) });
+    const model = createOutlineModel();
+    model.read(state);
+    const end = () => state.doc.content.size;
+    const steps: ((s: EditorState) => Transaction)[] = [
+      (s) =>
+        s.tr.delete(
+          s.doc.child(0).nodeSize,
+          s.doc.child(0).nodeSize + s.doc.child(1).nodeSize + s.doc.child(2).nodeSize,
+        ),
+      (s) => s.tr.insertText("x", 1),
+      (s) => s.tr.insert(end(), h(3, "last")),
+      (s) => s.tr.insert(end(), [p("after"), h(1, "very last")]),
+      (s) => s.tr.insertText("y", end() - 2),
+    ];
+    for (const step of steps) {
+      state = state.apply(step(state));
+      expect(model.read(state).entries).toEqual(outlineFromScratch(state.doc));
+    }
+  });
+
   it("equals a walk of the whole document after every edit, and keeps its list while that is unchanged", () => {
     fc.assert(
       fc.property(

@@ -56,6 +56,11 @@ const NO_HEADINGS: readonly NestedHeading[] = Object.freeze([]);
 export interface OutlineCollector {
   /** The entries of `doc`, in document order. */
   entries(doc: ProseMirrorNode): OutlineEntry[];
+  /**
+   * Appends to `out` the entries of the top-level blocks `from` up to (not including) `to` of `doc`,
+   * block `from` starting at position `pos`.
+   */
+  appendBlocks(doc: ProseMirrorNode, from: number, to: number, pos: number, out: OutlineEntry[]): void;
 }
 
 /** A collector with a memory of its own (documents share unchanged nodes, so it serves every tab). */
@@ -85,18 +90,29 @@ export function createOutlineCollector(): OutlineCollector {
     return headings ?? NO_HEADINGS;
   };
 
+  const appendBlocks = (doc: ProseMirrorNode, from: number, to: number, pos: number, out: OutlineEntry[]) => {
+    let offset = pos;
+    for (let index = from; index < to; index += 1) {
+      const block = doc.child(index);
+      const headings = headingsIn(block);
+      for (let i = 0; i < headings.length; i += 1) out.push(entryAt(headings[i], offset + headings[i].offset));
+      offset += block.nodeSize;
+    }
+  };
+
   return {
     entries(doc) {
       const entries: OutlineEntry[] = [];
-      doc.forEach((block, offset) => {
-        for (const heading of headingsIn(block)) {
-          const pos = offset + heading.offset;
-          entries.push({ id: `heading-${pos}`, text: heading.text, level: heading.level, pos });
-        }
-      });
+      appendBlocks(doc, 0, doc.childCount, 0, entries);
       return entries;
     },
+    appendBlocks,
   };
+}
+
+/** The entry of a heading whose position in the document is `pos`. */
+export function entryAt(heading: { readonly text: string; readonly level: number }, pos: number): OutlineEntry {
+  return { id: `heading-${pos}`, text: heading.text, level: heading.level, pos };
 }
 
 function headingAt(node: ProseMirrorNode, offset: number): NestedHeading {

@@ -1,6 +1,7 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { activeEntryIndex } from "./activeEntry";
 import { createOutlineCollector, sameEntries, type OutlineEntry } from "./outlineEntries";
+import { outlineAfterChange, outlineOfDocument, type OutlineOfDocument } from "./outlineUpdate";
 
 /** The outline of one editor state: its entries and the entry the caret is under. */
 export interface OutlineSnapshot {
@@ -27,15 +28,21 @@ export interface OutlineModel {
 /** A model with no state read yet. */
 export function createOutlineModel(): OutlineModel {
   const collector = createOutlineCollector();
-  let doc: ProseMirrorNode | null = null;
+  let outline: OutlineOfDocument | null = null;
+  // The block starts of the document before the last one, no longer read: the next one is written there.
+  let spare: Int32Array | null = null;
   let snapshot: OutlineSnapshot = { entries: [], activeIndex: -1 };
   return {
     read(state) {
       let { entries } = snapshot;
-      if (state.doc !== doc) {
-        const fresh = collector.entries(state.doc);
-        if (!sameEntries(fresh, entries)) entries = fresh;
-        doc = state.doc;
+      if (state.doc !== outline?.doc) {
+        const next = outline
+          ? outlineAfterChange(collector, outline, state.doc, spare)
+          : outlineOfDocument(collector, state.doc);
+        spare = outline?.starts ?? null;
+        // An unchanged list stays the same object, so nothing that shows it draws again.
+        if (!sameEntries(next.entries, entries)) entries = next.entries;
+        outline = { ...next, entries };
       }
       const activeIndex = activeEntryIndex(entries, state.selection.from);
       if (entries !== snapshot.entries || activeIndex !== snapshot.activeIndex) snapshot = { entries, activeIndex };
