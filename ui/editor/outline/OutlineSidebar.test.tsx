@@ -19,10 +19,10 @@ function show(html: string, width = 240) {
   render(width);
 }
 
-function render(width = 240) {
+function render(width = 240, documentKey = "tab-1") {
   act(() =>
     root.render(
-      <OutlineSidebar editor={editor} width={width} onWidthChange={(w) => widths.push(w)} documentKey="tab-1" />,
+      <OutlineSidebar editor={editor} width={width} onWidthChange={(w) => widths.push(w)} documentKey={documentKey} />,
     ),
   );
 }
@@ -125,6 +125,20 @@ describe("the outline sidebar", () => {
     expect(after[1]).toBe(before[1]);
     act(() => after[1].click());
     expect(editor.state.doc.resolve(editor.state.selection.from).parent.textContent).toBe("Two");
+  });
+
+  it("shows another tab's headings when that tab's editor state is put in place", () => {
+    show("<h1>First document</h1>");
+    const first = editor.state;
+    act(() => editor.commands.setContent("<p>x</p><h2>Second document</h2>"));
+    const second = editor.state;
+    // Tabs swap whole editor states without a transaction; the active tab's id changes with them.
+    editor.view.updateState(first);
+    render(240, "tab-1");
+    expect(items().map((item) => item.textContent)).toEqual(["First document"]);
+    editor.view.updateState(second);
+    render(240, "tab-2");
+    expect(items().map((item) => [item.textContent, item.style.paddingLeft])).toEqual([["Second document", "26px"]]);
   });
 
   it("follows the pointer while its edge is dragged, within 150 and 600 pixels, and reports the width once on release", () => {

@@ -137,7 +137,7 @@ type Edit =
   | { kind: "quote"; at: number }
   | { kind: "insert"; at: number; node: ProseMirrorNode }
   | { kind: "caret"; at: number }
-  | { kind: "replace"; blocks: ProseMirrorNode[] };
+  | { kind: "replace"; at: number; blocks: ProseMirrorNode[] };
 
 const fraction = fc.double({ min: 0, max: 1, noNaN: true });
 const edit: fc.Arbitrary<Edit> = fc.oneof(
@@ -148,7 +148,11 @@ const edit: fc.Arbitrary<Edit> = fc.oneof(
   fc.record({ kind: fc.constant("quote" as const), at: fraction }),
   fc.record({ kind: fc.constant("insert" as const), at: fraction, node: block }),
   fc.record({ kind: fc.constant("caret" as const), at: fraction }),
-  fc.record({ kind: fc.constant("replace" as const), blocks: fc.array(block, { minLength: 1, maxLength: 6 }) }),
+  fc.record({
+    kind: fc.constant("replace" as const),
+    at: fraction,
+    blocks: fc.array(block, { minLength: 1, maxLength: 6 }),
+  }),
 );
 
 function applyEdit(state: EditorState, change: Edit): Transaction {
