@@ -1,3 +1,4 @@
+import { OutlineSidebar } from "../editor/outline/OutlineSidebar";
 import { SourceEditor } from "../editor/source/SourceEditor";
 import { useWorkspaceController } from "./controller/useWorkspaceController";
 import { TabStrip } from "./tabs/TabStrip";
@@ -9,7 +10,7 @@ import { useAppliedTheme } from "./layout/useAppliedTheme";
 
 /** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const { appearance, isDragOver, openDocument, opening, startScreen, tabStrip } = useWorkspaceController();
+  const { appearance, isDragOver, openDocument, outline, opening, startScreen, tabStrip } = useWorkspaceController();
   useAppliedTheme(appearance.theme);
   // The document shown before stays mounted, only hidden, while another file is being opened: the
   // editor keeps its drawn blocks and focus handling, and a cancelled load shows it again as it was.
@@ -19,6 +20,7 @@ export function Workspace() {
       {openDocument ? (
         <EditorArea
           editor={openDocument.editor}
+          outline={outline ? <OutlineSidebar {...outline} /> : undefined}
           source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
           hidden={opening !== null}
         />

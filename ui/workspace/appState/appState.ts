@@ -2,11 +2,10 @@
 // user's settings and the outline panel's layout. It lives as JSON under one local-storage key and
 // is read field by field, so a damaged or hand-edited record never costs more than the bad field.
 import { isAbsolutePath, normalizePath, samePath } from "../../common/samePath";
+import { clampOutlineWidth } from "../../editor/outline/outlineLayout";
 
 export const APP_STATE_KEY = "vellux.appState.v1";
 export const MAX_RECENT_FILES = 10;
-export const MIN_OUTLINE_WIDTH = 150;
-export const MAX_OUTLINE_WIDTH = 600;
 
 export type ThemeSetting = "system" | "light" | "dark";
 
@@ -59,7 +58,7 @@ function booleanOr(value: unknown, fallback: boolean): boolean {
 
 function clampWidth(value: unknown): number {
   if (typeof value !== "number" || !Number.isFinite(value)) return DEFAULT_APP_STATE.ui.outlineSidebarWidth;
-  return Math.min(MAX_OUTLINE_WIDTH, Math.max(MIN_OUTLINE_WIDTH, value));
+  return clampOutlineWidth(value);
 }
 
 // Older versions stored a file named on the command line as it was written there, possibly relative.

@@ -25,6 +25,7 @@ import { useAppUx } from "../prompts/AppUxProvider";
 import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
+import type { OutlineSidebarProps } from "../../editor/outline/OutlineSidebar";
 import type { SourceEditorProps } from "../../editor/source/SourceEditor";
 import type { ActiveDialog } from "../menu/applicationMenu";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
@@ -48,6 +49,8 @@ export interface WorkspaceController {
   isDragOver: boolean;
   /** The open document's editors; null while no document is open and the start screen shows. */
   openDocument: OpenDocumentView | null;
+  /** The outline sidebar beside the open document; null while it is switched off, in source mode or without a document. */
+  outline: OutlineSidebarProps | null;
   /** The file being opened, shown instead of the document or the start screen; null when none is. */
   opening: OpeningPanelProps | null;
   startScreen: StartScreenProps;
@@ -152,6 +155,7 @@ export function useWorkspaceController(): WorkspaceController {
   const activeTab = tabState.tabs.find((tab) => tab.active);
   const currentFilePath = useDocumentStore(store, (state) => state.currentFilePath);
   const handleToggleOutline = () => adopt(withUiState(appState, { isOutlineVisible: !appState.ui.isOutlineVisible }));
+  const handleOutlineWidthChange = (width: number) => adopt(withUiState(appState, { outlineSidebarWidth: width }));
   const handleToggleBrowser = () =>
     setBrowserPanel((state) => toggleBrowserPanel(state, store.getState().currentFilePath));
   useWorkspaceMenu({
@@ -222,6 +226,15 @@ export function useWorkspaceController(): WorkspaceController {
             : null,
         }
       : null,
+    outline:
+      hasActiveDocument && appState.ui.isOutlineVisible && !sourceState.mode
+        ? {
+            editor,
+            width: appState.ui.outlineSidebarWidth,
+            onWidthChange: handleOutlineWidthChange,
+            documentKey: activeTab?.id ?? "none",
+          }
+        : null,
     opening:
       tabState.loading === null
         ? null
