@@ -25,10 +25,40 @@ export function utf8Length(text: string, from = 0, to = text.length): number {
   return bytes;
 }
 
+const isHighSurrogate = (unit: number) => unit >= 0xd800 && unit <= 0xdbff;
+const isLowSurrogate = (unit: number) => unit >= 0xdc00 && unit <= 0xdfff;
+
+/**
+ * The UTF-8 size of a text after its characters from `from` to `to` are replaced, from its size
+ * before. `read(from, to)` gives a piece of the text before; only the replaced piece and the
+ * characters next to it are read, so a pair of surrogates cut by the change is counted right.
+ */
+export function utf8LengthAfterReplacing(
+  read: (from: number, to: number) => string,
+  length: number,
+  bytes: number,
+  from: number,
+  to: number,
+  replacement: string,
+): number {
+  let start = from;
+  let end = to;
+  if (start > 0 && isHighSurrogate(read(start - 1, start).charCodeAt(0))) start -= 1;
+  if (end < length && isLowSurrogate(read(end, end + 1).charCodeAt(0))) end += 1;
+  return bytes - utf8Length(read(start, end)) + utf8Length(read(start, from) + replacement + read(to, end));
+}
+
 /** The UTF-8 size of the next text from the size of the text before it, counting only what changed. */
 export function utf8LengthAfterChange(before: string, beforeBytes: number, after: string): number {
   const { start, end } = commonEnds(before, after);
-  return beforeBytes - utf8Length(before, start, before.length - end) + utf8Length(after, start, after.length - end);
+  return utf8LengthAfterReplacing(
+    (from, to) => before.slice(from, to),
+    before.length,
+    beforeBytes,
+    start,
+    before.length - end,
+    after.slice(start, after.length - end),
+  );
 }
 
 /**
