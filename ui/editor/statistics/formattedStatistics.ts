@@ -10,8 +10,8 @@ import { createTextCounter, type TextCounter } from "./textCounts";
 //
 // The figures are kept per top-level block, by the block's node, which the editor keeps as long as
 // the block is unchanged: after a keystroke only the changed block is counted again. The sums over
-// the blocks before each one are rebuilt once per document from the changed block on, so the cursor's
-// line is a binary search and a walk inside one block.
+// the blocks before each one move by what changed, from the changed block on (only the positions,
+// as a rule), so the cursor's line is a binary search and a walk inside one block.
 
 /** What one top-level block holds. */
 interface BlockFigures {
@@ -21,16 +21,21 @@ interface BlockFigures {
   readonly codePoints: number;
 }
 
-/** One document's blocks with the sums over the blocks before each (one entry more than blocks). */
+/**
+ * The blocks of the document counted last, with the sums over the blocks before each (one entry more
+ * than blocks). It is brought up to each new document in place: the blocks both documents share at
+ * the ends are found by identity, the ones between are counted, and the sums after them move by what
+ * changed.
+ */
 interface DocumentIndex {
-  readonly doc: ProseMirrorNode;
-  readonly blocks: readonly BlockFigures[];
-  /** Position of each top-level block; the last entry is the end of the content. */
-  readonly starts: Float64Array;
-  readonly linesBefore: Float64Array;
-  readonly textBlocksBefore: Float64Array;
-  readonly wordsBefore: Float64Array;
-  readonly codePointsBefore: Float64Array;
+  doc: ProseMirrorNode;
+  blocks: BlockFigures[];
+  /** Position of each top-level block; entry `count` is the end of the content. Room for more at the end. */
+  starts: Float64Array;
+  linesBefore: Float64Array;
+  textBlocksBefore: Float64Array;
+  words: number;
+  codePoints: number;
 }
 
 /** Counts formatted documents, reusing what it counted for the document before. */
@@ -99,51 +104,94 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
     return figures;
   }
 
-  function indexFor(doc: ProseMirrorNode): DocumentIndex {
-    if (index !== null && index.doc === doc) return index;
-    const count = doc.childCount;
-    // The blocks both documents share at their ends are the same nodes, with the same figures.
-    let same = 0;
-    let sameEnd = 0;
-    if (index !== null) {
-      const before = index.doc;
-      const shorter = Math.min(count, before.childCount);
-      while (same < shorter && doc.child(same) === before.child(same)) same += 1;
-      while (
-        sameEnd < shorter - same &&
-        doc.child(count - 1 - sameEnd) === before.child(before.childCount - 1 - sameEnd)
-      ) {
-        sameEnd += 1;
-      }
-    }
-    const blocks: BlockFigures[] = new Array<BlockFigures>(count);
-    const starts = new Float64Array(count + 1);
-    const linesBefore = new Float64Array(count + 1);
-    const textBlocksBefore = new Float64Array(count + 1);
-    const wordsBefore = new Float64Array(count + 1);
-    const codePointsBefore = new Float64Array(count + 1);
-    if (index !== null && same > 0) {
-      for (let i = 0; i < same; i += 1) blocks[i] = index.blocks[i];
-      starts.set(index.starts.subarray(0, same + 1));
-      linesBefore.set(index.linesBefore.subarray(0, same + 1));
-      textBlocksBefore.set(index.textBlocksBefore.subarray(0, same + 1));
-      wordsBefore.set(index.wordsBefore.subarray(0, same + 1));
-      codePointsBefore.set(index.codePointsBefore.subarray(0, same + 1));
-    }
-    const shift = index === null ? 0 : index.blocks.length - count;
-    for (let i = same; i < count; i += 1) {
-      const reused = index !== null && i >= count - sameEnd;
+  /** Counts blocks `from` to `to` of the document into the index, the sums before `from` being right. */
+  function countBlocks(current: DocumentIndex, from: number, to: number): void {
+    const { doc, blocks, starts, linesBefore, textBlocksBefore } = current;
+    for (let i = from; i < to; i += 1) {
       const block = doc.child(i);
-      const figures = reused ? index!.blocks[i + shift] : figuresOf(block);
+      const figures = figuresOf(block);
       blocks[i] = figures;
       starts[i + 1] = starts[i] + block.nodeSize;
       linesBefore[i + 1] = linesBefore[i] + figures.lines;
       textBlocksBefore[i + 1] = textBlocksBefore[i] + figures.textBlocks;
-      wordsBefore[i + 1] = wordsBefore[i] + figures.words;
-      codePointsBefore[i + 1] = codePointsBefore[i] + figures.codePoints;
+      current.words += figures.words;
+      current.codePoints += figures.codePoints;
     }
-    index = { doc, blocks, starts, linesBefore, textBlocksBefore, wordsBefore, codePointsBefore };
-    return index;
+  }
+
+  function freshIndex(doc: ProseMirrorNode): DocumentIndex {
+    const room = doc.childCount + 1;
+    const fresh: DocumentIndex = {
+      doc,
+      blocks: new Array<BlockFigures>(doc.childCount),
+      starts: new Float64Array(room),
+      linesBefore: new Float64Array(room),
+      textBlocksBefore: new Float64Array(room),
+      words: 0,
+      codePoints: 0,
+    };
+    countBlocks(fresh, 0, doc.childCount);
+    return fresh;
+  }
+
+  function indexFor(doc: ProseMirrorNode): DocumentIndex {
+    if (index === null) return (index = freshIndex(doc));
+    if (index.doc === doc) return index;
+    const before = index.doc.content.content;
+    const after = doc.content.content;
+    const shorter = Math.min(before.length, after.length);
+    let same = 0;
+    while (same < shorter && before[same] === after[same]) same += 1;
+    let sameEnd = 0;
+    while (sameEnd < shorter - same && before[before.length - 1 - sameEnd] === after[after.length - 1 - sameEnd]) {
+      sameEnd += 1;
+    }
+    const removed = before.length - same - sameEnd;
+    const added = after.length - same - sameEnd;
+    // Another document altogether: counting it afresh is as quick and keeps the arrays tight.
+    if (removed + added > after.length / 2 + 64) return (index = freshIndex(doc));
+
+    const current = index;
+    for (let i = same; i < same + removed; i += 1) {
+      current.words -= current.blocks[i].words;
+      current.codePoints -= current.blocks[i].codePoints;
+    }
+    const oldTail = same + removed;
+    const newTail = same + added;
+    const tailStart = current.starts[oldTail];
+    const tailLines = current.linesBefore[oldTail];
+    const tailTextBlocks = current.textBlocksBefore[oldTail];
+    if (after.length + 1 > current.starts.length) {
+      const room = Math.ceil((after.length + 1) * 1.5);
+      const grown = (values: Float64Array) => {
+        const larger = new Float64Array(room);
+        larger.set(values);
+        return larger;
+      };
+      current.starts = grown(current.starts);
+      current.linesBefore = grown(current.linesBefore);
+      current.textBlocksBefore = grown(current.textBlocksBefore);
+    }
+    // The sums after the shared end blocks move to their new places, then by what changed before them.
+    for (const values of [current.starts, current.linesBefore, current.textBlocksBefore]) {
+      if (oldTail !== newTail) values.copyWithin(newTail + 1, oldTail + 1, before.length + 1);
+    }
+    if (removed !== added) {
+      const { blocks } = current;
+      current.blocks = [...blocks.slice(0, same), ...new Array<BlockFigures>(added), ...blocks.slice(oldTail)];
+    }
+    current.doc = doc;
+    countBlocks(current, same, newTail);
+    const shifts: [Float64Array, number][] = [
+      [current.starts, current.starts[newTail] - tailStart],
+      [current.linesBefore, current.linesBefore[newTail] - tailLines],
+      [current.textBlocksBefore, current.textBlocksBefore[newTail] - tailTextBlocks],
+    ];
+    for (const [values, shift] of shifts) {
+      if (shift === 0) continue;
+      for (let i = newTail + 1; i <= after.length; i += 1) values[i] += shift;
+    }
+    return current;
   }
 
   /** The text block the cursor is counted in, with the line it starts on. */
@@ -193,8 +241,8 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
         const cursor = cursorAfter(prefix, reference.line, (from, to) => counter.codePoints(prefix, from, to));
         result = {
           lines: current.linesBefore[count],
-          words: current.wordsBefore[count],
-          characters: current.codePointsBefore[count] + textBlocks - 1,
+          words: current.words,
+          characters: current.codePoints + textBlocks - 1,
           ...cursor,
         };
       }
