@@ -49,22 +49,11 @@ export function textBlockText(block: ProseMirrorNode, to = block.content.size): 
   return block.textBetween(0, to, "", (leaf) => (leaf.type.name === "hardBreak" ? "\n" : ""));
 }
 
-/** The text blocks inside a top-level block that starts at `start`, with their positions, in order. */
-function textBlocksIn(block: ProseMirrorNode, start: number): { node: ProseMirrorNode; pos: number }[] {
-  if (block.isTextblock) return [{ node: block, pos: start }];
-  const found: { node: ProseMirrorNode; pos: number }[] = [];
-  block.descendants((node, pos) => {
-    if (!node.isTextblock) return true;
-    found.push({ node, pos: start + 1 + pos });
-    return false;
-  });
-  return found;
-}
-
-function lineFeedsIn(text: string): number {
-  let n = 0;
-  for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) n += 1;
-  return n;
+/** A text block with its position and the line it starts on. */
+interface PlacedTextBlock {
+  node: ProseMirrorNode;
+  pos: number;
+  line: number;
 }
 
 /** The last index in `0 .. count - 1` whose value is below `limit`, or -1 (the values ascend). */
@@ -85,23 +74,85 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   let index: DocumentIndex | null = null;
   let last: { doc: ProseMirrorNode; head: number; result: DocumentStatistics } | null = null;
 
+  /**
+   * The figures of a block: counted for a text block, summed over the children for any other. Every
+   * block's figures are kept by its node, so an edit in a long list or table counts the changed text
+   * block and sums the children of the blocks around it.
+   */
   function figuresOf(block: ProseMirrorNode): BlockFigures {
     const known = figuresByBlock.get(block);
     if (known) return known;
-    let textBlocks = 0;
-    let lines = 0;
-    let words = 0;
-    let codePoints = 0;
-    for (const { node } of textBlocksIn(block, 0)) {
-      const counts = counter.count(textBlockText(node));
-      textBlocks += 1;
-      lines += 1 + counts.lineFeeds;
-      words += counts.words;
-      codePoints += counts.codePoints;
+    let figures: BlockFigures;
+    if (block.isTextblock) {
+      const counts = counter.count(textBlockText(block));
+      figures = { textBlocks: 1, lines: 1 + counts.lineFeeds, words: counts.words, codePoints: counts.codePoints };
+    } else {
+      let textBlocks = 0;
+      let lines = 0;
+      let words = 0;
+      let codePoints = 0;
+      block.forEach((child) => {
+        const inner = figuresOf(child);
+        textBlocks += inner.textBlocks;
+        lines += inner.lines;
+        words += inner.words;
+        codePoints += inner.codePoints;
+      });
+      figures = { textBlocks, lines, words, codePoints };
     }
-    const figures = { textBlocks, lines, words, codePoints };
     figuresByBlock.set(block, figures);
     return figures;
+  }
+
+  /** The first (or last) text block inside a block at `pos` whose first text block starts on `line`. */
+  function edgeTextBlock(block: ProseMirrorNode, pos: number, line: number, last: boolean): PlacedTextBlock | null {
+    if (block.isTextblock) return { node: block, pos, line };
+    let childPos = pos + 1;
+    let childLine = line;
+    let found: PlacedTextBlock | null = null;
+    for (let i = 0; i < block.childCount; i += 1) {
+      const child = block.child(i);
+      const figures = figuresOf(child);
+      if (figures.textBlocks > 0) {
+        found = edgeTextBlock(child, childPos, childLine, last);
+        if (!last) return found;
+      }
+      childPos += child.nodeSize;
+      childLine += figures.lines;
+    }
+    return found;
+  }
+
+  /**
+   * The last text block inside a block at `pos` (first text block on `line`) that starts before
+   * `head`; null when none does. Only the children that start before the head are looked into, and
+   * of those only the last two holding text.
+   */
+  function lastTextBlockBefore(
+    block: ProseMirrorNode,
+    pos: number,
+    line: number,
+    head: number,
+  ): PlacedTextBlock | null {
+    if (block.isTextblock) return pos < head ? { node: block, pos, line } : null;
+    let childPos = pos + 1;
+    let childLine = line;
+    let latest: PlacedTextBlock | null = null;
+    let before: PlacedTextBlock | null = null;
+    for (let i = 0; i < block.childCount && childPos < head; i += 1) {
+      const child = block.child(i);
+      const figures = figuresOf(child);
+      if (figures.textBlocks > 0) {
+        before = latest;
+        latest = { node: child, pos: childPos, line: childLine };
+      }
+      childPos += child.nodeSize;
+      childLine += figures.lines;
+    }
+    if (latest === null) return null;
+    const inside = lastTextBlockBefore(latest.node, latest.pos, latest.line, head);
+    if (inside !== null || before === null) return inside;
+    return edgeTextBlock(before.node, before.pos, before.line, true);
   }
 
   /** Counts blocks `from` to `to` of the document into the index, the sums before `from` being right. */
@@ -195,34 +246,21 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   }
 
   /** The text block the cursor is counted in, with the line it starts on. */
-  function referenceBlock(current: DocumentIndex, head: number): { node: ProseMirrorNode; pos: number; line: number } {
+  function referenceBlock(current: DocumentIndex, head: number): PlacedTextBlock {
     const { doc, starts, linesBefore, textBlocksBefore } = current;
     const count = doc.childCount;
     // The last top-level block that starts before the head, then the last text block in it that does.
     const holder = lastBelow(starts, count, head);
     if (holder >= 0) {
-      const inside = textBlocksIn(doc.child(holder), starts[holder]);
-      let line = linesBefore[holder] + 1;
-      let found: { node: ProseMirrorNode; pos: number; line: number } | null = null;
-      for (const entry of inside) {
-        if (entry.pos >= head) break;
-        if (found !== null) line += 1 + lineFeedsIn(textBlockText(found.node));
-        found = { ...entry, line };
-      }
+      const found = lastTextBlockBefore(doc.child(holder), starts[holder], linesBefore[holder] + 1, head);
       if (found !== null) return found;
     }
     // None does in that block: the last text block of the blocks before it, or else the first text block.
     const textBlocksBeforeHolder = holder >= 0 ? textBlocksBefore[holder] : 0;
     const wanted = textBlocksBeforeHolder > 0 ? textBlocksBeforeHolder - 1 : 0;
     const owner = lastBelow(textBlocksBefore, count + 1, wanted + 1);
-    const inside = textBlocksIn(doc.child(owner), starts[owner]);
-    const entry = inside[wanted - textBlocksBefore[owner]];
-    let line = linesBefore[owner] + 1;
-    for (const earlier of inside) {
-      if (earlier === entry) break;
-      line += 1 + lineFeedsIn(textBlockText(earlier.node));
-    }
-    return { ...entry, line };
+    const last = textBlocksBeforeHolder > 0;
+    return edgeTextBlock(doc.child(owner), starts[owner], linesBefore[owner] + 1, last)!;
   }
 
   return {
