@@ -8,12 +8,13 @@ import { createTextCounter, type TextCounter } from "./textCounts";
 // whole are the sum of the words of the blocks, and the characters the sum of theirs plus one per
 // join.
 //
-// The figures are kept per top-level block, by the block's node, which the editor keeps as long as
-// the block is unchanged: after a keystroke only the changed block is counted again. The sums over
-// the blocks before each one move by what changed, from the changed block on (only the positions,
-// as a rule), so the cursor's line is a binary search and a walk inside one block.
+// The figures are kept per block, by the block's node, which the editor keeps as long as the block
+// is unchanged: after a keystroke only the changed text block is counted again. The sums over the
+// top-level blocks before each one move by what changed, from the changed block on (only the
+// positions, as a rule), so the cursor's line is a binary search over the top-level blocks and a
+// descent through the children of one.
 
-/** What one top-level block holds. */
+/** What one block holds. */
 interface BlockFigures {
   readonly textBlocks: number;
   readonly lines: number;
