@@ -5,12 +5,14 @@ import { TabStrip } from "./tabs/TabStrip";
 import { EditorArea } from "./layout/EditorArea";
 import { OpeningPanel } from "./layout/OpeningPanel";
 import { StartScreen } from "./layout/StartScreen";
+import { WorkspaceStatusBar } from "./layout/StatusBar";
 import { WorkspaceLayout } from "./layout/WorkspaceLayout";
 import { useAppliedTheme } from "./layout/useAppliedTheme";
 
 /** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const { appearance, isDragOver, openDocument, outline, opening, startScreen, tabStrip } = useWorkspaceController();
+  const { appearance, isDragOver, openDocument, outline, opening, startScreen, statusBar, tabStrip } =
+    useWorkspaceController();
   useAppliedTheme(appearance.theme);
   // The document shown before stays mounted, only hidden, while another file is being opened: the
   // editor keeps its drawn blocks and focus handling, and a cancelled load shows it again as it was.
@@ -36,6 +38,7 @@ export function Workspace() {
       codeFontFamily={appearance.codeFontFamily}
       isDragOver={isDragOver}
       tabStrip={<TabStrip {...tabStrip} />}
+      statusBar={<WorkspaceStatusBar documentKey={statusBar.documentKey} />}
     />
   );
 }

@@ -46,6 +46,26 @@ describe("the workspace in the real program", () => {
     await waitFor("the Saved notification", async () => (await toasts(app!)).some((t) => t.startsWith("Saved")));
   });
 
+  it("shows the opened file's counts in the status bar, and Modified after typing", async () => {
+    const folder = mkdtempSync(join(tmpdir(), "vellux-workspace-"));
+    const file = join(folder, "notes.md");
+    writeFileSync(file, "# Notes\n\nHello\n");
+    app = await launchApp({ args: [file] });
+    const bar = () =>
+      app!.driver.executeScript<string[]>(
+        'return [...document.querySelectorAll(".status-bar .status-path, .status-statistics > *, .status-right > *")].map((e) => e.textContent)',
+      );
+    const opened = ["notes.md", "Lines: 2", "Words: 2", "Chars: 11", "Ln 1, Col 1", "15 B", "Saved"];
+    await waitFor("the counts of the opened file", async () => JSON.stringify(await bar()) === JSON.stringify(opened));
+
+    await app.driver.findElement(By.css(".editor-content .ProseMirror p")).click();
+    await focusWindow(app);
+    xdotool("key", "ctrl+End");
+    xdotool("type", "--delay", "20", " world");
+    const typed = ["notes.md", "Lines: 2", "Words: 3", "Chars: 17", "Ln 2, Col 12", "21 B", "Modified"];
+    await waitFor("the counts after typing", async () => JSON.stringify(await bar()) === JSON.stringify(typed));
+  });
+
   it("asks before Ctrl+S writes over a file another program changed, and Cancel keeps that program's text", async () => {
     const folder = mkdtempSync(join(tmpdir(), "vellux-workspace-"));
     const file = join(folder, "shared.md");

@@ -37,4 +37,6 @@ export interface ConversionRunner {
   primeBlocks?(blocks: string[], fresh: boolean): Promise<void>;
   /** Gets ready ahead of the first request (a worker starts and warms up). */
   prepare?(): void;
+  /** The UTF-8 size of a document Markdown this runner gave out, when it keeps track of it; else undefined. */
+  utf8SizeOf?(markdown: string): number | undefined;
 }

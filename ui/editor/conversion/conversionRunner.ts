@@ -129,6 +129,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     prepare: () => {
       ensureWorker();
     },
+    utf8SizeOf: (markdown) => documentText.utf8SizeOf(markdown),
   };
 }
 

@@ -2,6 +2,7 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EditorDocumentPort } from "../editorDocumentPort";
 import { createEditorCodec, type EditorCodec } from "../schema/editorSchema";
 import { createParsedDocCache, type ParsedDocCache } from "../schema/parsedDocCache";
+import { createUtf8SizeFollower } from "../statistics/utf8Size";
 import type { BlockPatch } from "./blockMarkdown";
 import type { ConversionRunner } from "./conversionProtocol";
 import { createDefaultRunner } from "./conversionRunner";
@@ -73,6 +74,11 @@ export interface Conversions {
   reconcileCanonicalFromEditorHtml(editorHtml: string): Promise<string>;
   /** The editor's update handler: the same as `reconcileCanonicalFromEditorHtml` for its document. */
   reconcileCanonicalFromEditorDoc(doc: ProseMirrorNode): Promise<string>;
+  /**
+   * The UTF-8 size of a document's Markdown: known without reading it when the runner assembled it,
+   * else worked out from the size of the text asked about before and what changed since.
+   */
+  markdownUtf8Size(markdown: string): number;
   /** For tests and benchmarks: the counters and the source-switch record. */
   conversionCacheState(): {
     conversionGeneration: number;
@@ -104,6 +110,7 @@ export function createConversions({
   let requestCounter = 0;
   let sourceSwitch: SourceSwitchRecord | null = null;
   let documentsOpened = 0;
+  const followUtf8Size = createUtf8SizeFollower();
 
   // The runner keeps copies of recently edited documents as lists of block HTML strings; each entry
   // here is the document its copy was last made from, so the next request sends only the blocks that
@@ -278,6 +285,8 @@ export function createConversions({
     },
 
     reconcileCanonicalFromEditorDoc: (doc) => reconcile({ doc }, (html) => editorDocHasHtml(doc, html)),
+
+    markdownUtf8Size: (markdown) => runner.utf8SizeOf?.(markdown) ?? followUtf8Size(markdown),
 
     conversionCacheState: () => ({
       conversionGeneration,

@@ -1,3 +1,4 @@
+import { utf8Length, utf8LengthAfterReplacing } from "../statistics/utf8Size";
 import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
 
 // A text as the change from the text before it: what both ends keep and what goes between. The
@@ -60,8 +61,12 @@ export function createDocumentTextSender() {
 export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16) {
   let base = initial;
   let change: TextChange = { keepStart: initial.length, keepEnd: 0, middle: "" };
+  // The current text as last handed out, and its UTF-8 size once somebody asked for it: from then on
+  // each change adjusts it by what it replaces.
+  let current = initial;
+  let bytes: number | null = null;
   const length = () => change.keepStart + change.middle.length + change.keepEnd;
-  const text = () =>
+  const joined = () =>
     change.middle === "" && change.keepEnd === 0 && change.keepStart === base.length
       ? base
       : base.slice(0, change.keepStart) + change.middle + base.slice(base.length - change.keepEnd);
@@ -80,28 +85,38 @@ export function createChangedText(initial: string, rebaseAtCharacters = 1 << 16)
   }
 
   return {
-    text,
+    text: () => current,
+    /** The UTF-8 size of the current text; the first call counts it whole. */
+    utf8Size(): number {
+      bytes ??= utf8Length(current);
+      return bytes;
+    },
     /** Applies a change from the current text; throws when it does not fit the current text. */
     apply(next: TextChange): string {
       const total = length();
       if (next.keepStart < 0 || next.keepEnd < 0 || next.keepStart + next.keepEnd > total) {
         throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
       }
+      if (bytes !== null) {
+        bytes = utf8LengthAfterReplacing(piece, total, bytes, next.keepStart, total - next.keepEnd, next.middle);
+      }
       if (change.middle === "" && change.keepStart + change.keepEnd === base.length) {
         // The text is the base: the change applies to it as it is.
         change = next;
-        return text();
+        current = joined();
+        return current;
       }
       const keepStart = Math.min(change.keepStart, next.keepStart);
       const keepEnd = Math.min(change.keepEnd, next.keepEnd);
       const middle = piece(keepStart, next.keepStart) + next.middle + piece(total - next.keepEnd, total - keepEnd);
       change = { keepStart, keepEnd, middle };
       // Below the limit a changed middle is rebuilt on every change without measurable cost.
+      current = joined();
       if (middle.length > rebaseAtCharacters && middle.length > base.length / 8) {
-        base = text();
+        base = current;
         change = { keepStart: base.length, keepEnd: 0, middle: "" };
       }
-      return text();
+      return current;
     },
   };
 }
@@ -121,6 +136,18 @@ export function createDocumentTextReceiver() {
       const current = texts.get(copy);
       if (current === undefined) throw new Error(DOCUMENT_TEXT_OUT_OF_STEP);
       return current.apply({ keepStart: reply.keep[0], keepEnd: reply.keep[1], middle: reply.result });
+    },
+    /**
+     * The UTF-8 size of a text this receiver gave out last for some copy, without reading the text
+     * (it is two slices of an older text around the change, and reading it would join them into one
+     * copy); undefined for any other text.
+     */
+    utf8SizeOf(text: string): number | undefined {
+      for (const changed of texts.values()) {
+        const latest = changed.text();
+        if (latest === text) return changed.utf8Size();
+      }
+      return undefined;
     },
     forget(): void {
       texts.clear();

@@ -54,6 +54,8 @@ export interface WorkspaceController {
   /** The file being opened, shown instead of the document or the start screen; null when none is. */
   opening: OpeningPanelProps | null;
   startScreen: StartScreenProps;
+  /** The document key: the active tab's id, "none" without a tab. */
+  statusBar: { documentKey: string };
   tabStrip: TabStripProps;
 }
 
@@ -245,6 +247,7 @@ export function useWorkspaceController(): WorkspaceController {
       onOpen: () => void handlers.handleOpen(),
       onOpenRecent: (path) => void handlers.handleOpenRecent(path),
     },
+    statusBar: { documentKey: activeTab?.id ?? "none" },
     tabStrip: {
       tabs: tabState.tabs,
       loading: tabState.loading,
