@@ -15,6 +15,11 @@ export interface CommandEditor {
   readonly session: EditorSession;
   /** Loads Markdown as opening a file does and puts the selection where the markers were. */
   open(markdown: string): Promise<void>;
+  /**
+   * Loads paragraphs made straight in the schema, where tabs and line feeds stay in the text (as a
+   * paste can leave them); "↵" stands for a hard break. Markers as in `open`.
+   */
+  openParagraphs(...paragraphs: string[]): void;
   /** The canonical Markdown of the editor's content, through the session's own conversion. */
   markdown(): Promise<string>;
   /** One Undo. */
@@ -34,25 +39,48 @@ export function createCommandEditor(): CommandEditor {
       const { editorContent, canonicalMarkdown } = await session.conversions.markdownToEditor(markdown);
       store.load(markdown, canonicalMarkdown);
       session.setEditorHtml(editorContent);
-      const found: { pos: number; char: string }[] = [];
-      editor.state.doc.descendants((node, pos) => {
-        if (!node.isText) return;
-        [...node.text!].forEach((char, index) => {
-          if (MARKERS.test(char)) found.push({ pos: pos + index, char });
-        });
-      });
-      if (found.length === 0) return;
-      const tr = editor.state.tr;
-      for (const { pos } of [...found].reverse()) tr.delete(pos, pos + 1);
-      // Each marker shifts the ones after it by one.
-      const at = found.map(({ pos, char }, index) => ({ pos: pos - index, char }));
-      const caret = at.find(({ char }) => char === "‸");
-      const from = caret ?? at.find(({ char }) => char === "⟦")!;
-      const to = caret ?? at.find(({ char }) => char === "⟧")!;
-      tr.setSelection(TextSelection.create(tr.doc, from.pos, to.pos)).setMeta("addToHistory", false);
-      editor.view.dispatch(tr);
+      placeMarkers();
+    },
+    openParagraphs(...paragraphs) {
+      store.newUntitled("\n");
+      session.setEditorHtml("<p></p>");
+      const { schema } = editor;
+      const blocks = paragraphs.map((text) =>
+        schema.nodes.paragraph.create(
+          null,
+          text
+            .split("↵")
+            .flatMap((piece, index) => [
+              ...(index > 0 ? [schema.nodes.hardBreak.create()] : []),
+              ...(piece ? [schema.text(piece)] : []),
+            ]),
+        ),
+      );
+      const { state } = editor.view;
+      editor.view.dispatch(state.tr.replaceWith(0, state.doc.content.size, blocks).setMeta("addToHistory", false));
+      placeMarkers();
     },
     markdown: () => session.conversions.editorToMarkdown(session.getEditorHtml()),
     undo: () => void undo(editor.state, editor.view.dispatch),
   };
+
+  function placeMarkers(): void {
+    const found: { pos: number; char: string }[] = [];
+    editor.state.doc.descendants((node, pos) => {
+      if (!node.isText) return;
+      [...node.text!].forEach((char, index) => {
+        if (MARKERS.test(char)) found.push({ pos: pos + index, char });
+      });
+    });
+    if (found.length === 0) return;
+    const tr = editor.state.tr;
+    for (const { pos } of [...found].reverse()) tr.delete(pos, pos + 1);
+    // Each marker shifts the ones after it by one.
+    const at = found.map(({ pos, char }, index) => ({ pos: pos - index, char }));
+    const caret = at.find(({ char }) => char === "‸");
+    const from = caret ?? at.find(({ char }) => char === "⟦")!;
+    const to = caret ?? at.find(({ char }) => char === "⟧")!;
+    tr.setSelection(TextSelection.create(tr.doc, from.pos, to.pos)).setMeta("addToHistory", false);
+    editor.view.dispatch(tr);
+  }
 }

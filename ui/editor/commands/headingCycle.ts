@@ -81,7 +81,7 @@ export const cycleHeading: Command = (state, dispatch) => {
     stepTr.steps.forEach((step) => tr.step(step));
     current = current.apply(stepTr);
   };
-  for (let lifts = enclosingItemCount(state); lifts > 0; ) {
+  for (let lifts = enclosingItemCount(state); lifts > 0;) {
     const split = current.selection.$from.index(innermostItemDepth(current)) > 0;
     if (!liftInnermostItem(current, apply)) break;
     if (!split) lifts -= 1;

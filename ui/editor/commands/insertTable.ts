@@ -77,7 +77,11 @@ export function createTableNode(schema: Schema, rows: TableCells): ProseMirrorNo
 /** The table "Insert table" makes with nothing selected: header A, B, C and two empty rows. */
 export function defaultTable(schema: Schema): ProseMirrorNode {
   const text = (value: string) => [schema.text(value)];
-  return createTableNode(schema, [[text("A"), text("B"), text("C")], [[], [], []], [[], [], []]]);
+  return createTableNode(schema, [
+    [text("A"), text("B"), text("C")],
+    [[], [], []],
+    [[], [], []],
+  ]);
 }
 
 // Selects the first header cell's text, so typing replaces the "A" of a new default table.
@@ -106,7 +110,9 @@ export const insertTable: Command = (state, dispatch) => {
   }
   if (!mayCreateBlockHere(state, "table")) return false;
   if (!dispatch) return true;
-  const tableNode = selection.empty ? defaultTable(schema) : createTableNode(schema, tableCellsFromLines(selectedLines(state)));
+  const tableNode = selection.empty
+    ? defaultTable(schema)
+    : createTableNode(schema, tableCellsFromLines(selectedLines(state)));
   const tr = state.tr.replaceRangeWith(selection.from, selection.to, tableNode);
   // The new table ends where the last step's change ends.
   let insertedEnd = selection.from;

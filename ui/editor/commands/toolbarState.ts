@@ -23,7 +23,14 @@ export interface ToolbarState {
   /** The caret's code block's language, normalised; null outside a code block. */
   codeBlockLanguage: CodeLanguage | null;
   /** Which block buttons can act here (in a table cell new blocks are refused: they could not be saved). */
-  enabled: { heading: boolean; bulletList: boolean; orderedList: boolean; taskList: boolean; codeBlock: boolean; table: boolean };
+  enabled: {
+    heading: boolean;
+    bulletList: boolean;
+    orderedList: boolean;
+    taskList: boolean;
+    codeBlock: boolean;
+    table: boolean;
+  };
 }
 
 // How many inline nodes the mark check looks at in a selection before it answers with what it saw.
