@@ -2,6 +2,7 @@ import { OutlineSidebar } from "../editor/outline/OutlineSidebar";
 import { SourceEditor } from "../editor/source/SourceEditor";
 import { useWorkspaceController } from "./controller/useWorkspaceController";
 import { TabStrip } from "./tabs/TabStrip";
+import { EditorToolbar } from "./toolbar/EditorToolbar";
 import { EditorArea } from "./layout/EditorArea";
 import { OpeningPanel } from "./layout/OpeningPanel";
 import { StartScreen } from "./layout/StartScreen";
@@ -11,7 +12,7 @@ import { useAppliedTheme } from "./layout/useAppliedTheme";
 
 /** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const { appearance, isDragOver, openDocument, outline, opening, startScreen, statusBar, tabStrip } =
+  const { appearance, isDragOver, openDocument, outline, opening, startScreen, statusBar, tabStrip, toolbar } =
     useWorkspaceController();
   useAppliedTheme(appearance.theme);
   // The document shown before stays mounted, only hidden, while another file is being opened: the
@@ -25,6 +26,7 @@ export function Workspace() {
           outline={outline ? <OutlineSidebar {...outline} /> : undefined}
           source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
           hidden={opening !== null}
+          zoom={toolbar.zoom.level / 100}
         />
       ) : opening ? null : (
         <StartScreen {...startScreen} />
@@ -37,6 +39,7 @@ export function Workspace() {
       editorFontFamily={appearance.editorFontFamily}
       codeFontFamily={appearance.codeFontFamily}
       isDragOver={isDragOver}
+      toolbar={<EditorToolbar {...toolbar} />}
       tabStrip={<TabStrip {...tabStrip} />}
       statusBar={<WorkspaceStatusBar documentKey={statusBar.documentKey} />}
     />

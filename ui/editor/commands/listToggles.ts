@@ -8,11 +8,11 @@ import { mayCreateBlockHere } from "./selectionPlace";
 /** The "List" button: toggles a bullet list; false (nothing changed) when it cannot apply. */
 export function toggleBulletList(editor: Editor): boolean {
   if (!mayCreateBlockHere(editor.state, "bulletList")) return false;
-  return editor.commands.toggleBulletList();
+  return editor.chain().focus(undefined, { scrollIntoView: false }).toggleBulletList().run();
 }
 
 /** The "Ordered list" button: toggles an ordered list; false (nothing changed) when it cannot apply. */
 export function toggleOrderedList(editor: Editor): boolean {
   if (!mayCreateBlockHere(editor.state, "orderedList")) return false;
-  return editor.commands.toggleOrderedList();
+  return editor.chain().focus(undefined, { scrollIntoView: false }).toggleOrderedList().run();
 }

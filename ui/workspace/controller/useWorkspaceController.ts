@@ -2,7 +2,7 @@
 // builds the flow context the document flows receive, and listens to the window (drops, focus,
 // visibility, keys) for as long as the workspace exists.
 import type { Editor } from "@tiptap/react";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { useVelluxEditor } from "../../editor/useVelluxEditor";
 import type { DragDropEvent } from "../../host/window";
 import { loadAppState, withUiState, saveAppState, type AppSettings, type AppState } from "../appState/appState";
@@ -26,6 +26,9 @@ import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState } from "./browserPanelState";
 import { buildFlowContext } from "./flowContext";
 import type { OutlineSidebarProps } from "../../editor/outline/OutlineSidebar";
+import type { EditorToolbarProps } from "../toolbar/EditorToolbar";
+import { useToolbarFormatting } from "../toolbar/useToolbarFormatting";
+import { useToolbarHistory } from "../toolbar/useToolbarHistory";
 import type { SourceEditorProps } from "../../editor/source/SourceEditor";
 import type { ActiveDialog } from "../menu/applicationMenu";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
@@ -56,6 +59,7 @@ export interface WorkspaceController {
   startScreen: StartScreenProps;
   /** The document key: the active tab's id, "none" without a tab. */
   statusBar: { documentKey: string };
+  toolbar: EditorToolbarProps;
   tabStrip: TabStripProps;
 }
 
@@ -160,6 +164,16 @@ export function useWorkspaceController(): WorkspaceController {
   const handleOutlineWidthChange = (width: number) => adopt(withUiState(appState, { outlineSidebarWidth: width }));
   const handleToggleBrowser = () =>
     setBrowserPanel((state) => toggleBrowserPanel(state, store.getState().currentFilePath));
+  const modeSwitchRunning = useSyncExternalStore(modeSwitch.subscribe, modeSwitch.isRunning, modeSwitch.isRunning);
+  const highlightReload = useDocumentStore(store, (state) => state.activeDocument.hasExternalChangeWarning);
+  const formattingPorts = useMemo(() => ({ ux, flag }), [ux, flag]);
+  const formatting = useToolbarFormatting(editor, hasActiveDocument && !sourceState.mode, formattingPorts);
+  const history = useToolbarHistory(editor, hasActiveDocument, {
+    state: sourceState,
+    undo: source.undo,
+    redo: source.redo,
+  });
+  const [zoomLevel, setZoomLevel] = useState(100);
   useWorkspaceMenu({
     inputs: {
       activeDialog,
@@ -248,6 +262,29 @@ export function useWorkspaceController(): WorkspaceController {
       onOpenRecent: (path) => void handlers.handleOpenRecent(path),
     },
     statusBar: { documentKey: activeTab?.id ?? "none" },
+    toolbar: {
+      sourceMode: sourceState.mode,
+      canToggleSource: hasActiveDocument && !modeSwitchRunning,
+      history,
+      formatting,
+      zoom: { level: zoomLevel, levels: [50, 75, 90, 100, 110, 125, 150, 175, 200], select: setZoomLevel },
+      recentFiles: appState.recentFiles,
+      canReload: currentFilePath !== null,
+      highlightReload,
+      isBrowserVisible: browserPanel.isBrowserVisible,
+      isOutlineVisible: appState.ui.isOutlineVisible,
+      actions: {
+        toggleBrowser: handleToggleBrowser,
+        newDocument: () => void handlers.handleNew(),
+        open: () => void handlers.handleOpen(),
+        openRecent: (path) => void handlers.handleOpenRecent(path),
+        reload: () => void handlers.handleReload(),
+        save: () => void handlers.handleSave(),
+        saveAs: () => void handlers.handleSaveAs(),
+        toggleSource: () => void modeSwitch.toggle(),
+        toggleOutline: handleToggleOutline,
+      },
+    },
     tabStrip: {
       tabs: tabState.tabs,
       loading: tabState.loading,
