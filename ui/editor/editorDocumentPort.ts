@@ -18,7 +18,7 @@ export interface EditorDocumentState {
    * The formatted editor was loaded from the source text: its front matter is now the document's,
    * and what the formatted editor cannot keep of it is what a formatted save would drop.
    */
-  markConvertedFromSource(converted: { frontMatter: string; lossyContent: LossyContent }): void;
+  markConvertedFromSource(converted: { frontMatter: string; lossyContent: LossyContent; text: string }): void;
 }
 
 /** The document store, as far as the editor uses it. */

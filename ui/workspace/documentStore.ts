@@ -36,6 +36,11 @@ export interface DocumentRecord {
    * dropped by a save the user agreed to).
    */
   readonly lossyContent: LossyContent | null;
+  /**
+   * The text the formatted editor was last loaded from (the file as read, or the source text when
+   * leaving source mode): a save that writes it, or `rawLoadedContent`, keeps everything.
+   */
+  readonly formattedFromText: string;
   /** The user put the notice about that content away. */
   readonly lossyNoticeDismissed: boolean;
 }
@@ -81,8 +86,8 @@ export interface DocumentActions {
   setFilePath(path: string | null): void;
   markExternalChangeWarning(args: { detectedAt: string; detectedMtime: number | null }): void;
   clearExternalChangeWarning(): void;
-  /** The formatted editor was loaded from the source text, with this front matter and this lossy content. */
-  markConvertedFromSource(args: { frontMatter: string; lossyContent: LossyContent | null }): void;
+  /** The formatted editor was loaded from this source text, with its front matter and its lossy content. */
+  markConvertedFromSource(args: { frontMatter: string; lossyContent: LossyContent | null; text: string }): void;
   /** A save the user agreed to dropped the content the formatted editor cannot keep. */
   forgetLossyContent(): void;
   /** The notice about content the formatted editor cannot keep is put away for this document. */
@@ -114,6 +119,7 @@ export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
   hasByteOrderMark: false,
   frontMatter: "",
   lossyContent: null,
+  formattedFromText: "",
   lossyNoticeDismissed: false,
 });
 
@@ -152,7 +158,7 @@ const WARNING_CLEARED = {
   isDiskVersionInSyncWithBaseline: true,
 } as const;
 
-// Two reports of the same counts are one: leaving source mode unchanged keeps the notice as it was.
+// Two reports of the same counts are one.
 function sameLossyContent(a: LossyContent | null, b: LossyContent | null): boolean {
   if (a === null || b === null) return a === b;
   return (Object.keys(a) as (keyof LossyContent)[]).every((kind) => a[kind] === b[kind]);
@@ -212,6 +218,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           hasByteOrderMark,
           frontMatter,
           lossyContent,
+          formattedFromText: rawMarkdown,
           lossyNoticeDismissed: false,
         },
       });
@@ -265,6 +272,7 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           hasByteOrderMark: false,
           frontMatter: "",
           lossyContent: null,
+          formattedFromText: "",
           lossyNoticeDismissed: false,
         },
       });
@@ -309,10 +317,11 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
       setState({ activeDocument: { ...state.activeDocument, ...WARNING_CLEARED } });
     },
 
-    markConvertedFromSource({ frontMatter, lossyContent }) {
+    markConvertedFromSource({ frontMatter, lossyContent, text }) {
       const previous = state.activeDocument;
-      if (previous.frontMatter === frontMatter && sameLossyContent(previous.lossyContent, lossyContent)) return;
-      setState({ activeDocument: { ...previous, frontMatter, lossyContent } });
+      // The same counts keep the record, so the notice stays as it was (dismissed or not).
+      const kept = sameLossyContent(previous.lossyContent, lossyContent) ? previous.lossyContent : lossyContent;
+      setState({ activeDocument: { ...previous, frontMatter, lossyContent: kept, formattedFromText: text } });
     },
 
     forgetLossyContent() {
