@@ -1,4 +1,6 @@
 import { SourceEditor } from "../editor/source/SourceEditor";
+import { FrontMatterStrip } from "./keptContent/FrontMatterStrip";
+import { LossyNotice } from "./keptContent/LossyNotice";
 import { useWorkspaceController } from "./controller/useWorkspaceController";
 import { TabStrip } from "./tabs/TabStrip";
 import { EditorArea } from "./layout/EditorArea";
@@ -20,6 +22,8 @@ export function Workspace() {
         <EditorArea
           editor={openDocument.editor}
           source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
+          notice={openDocument.lossyNotice ? <LossyNotice {...openDocument.lossyNotice} /> : undefined}
+          aboveEditor={openDocument.frontMatter ? <FrontMatterStrip {...openDocument.frontMatter} /> : undefined}
           hidden={opening !== null}
         />
       ) : opening ? null : (
