@@ -10,16 +10,25 @@ const root = resolve(import.meta.dirname, "../..");
 const uiRequire = createRequire(join(root, "ui/package.json"));
 const { runnerImport } = await import(uiRequire.resolve("vite"));
 const load = async (path) => (await runnerImport(join(root, path))).module;
-const { markdownToHtmlInParts } = await load("ui/editor/conversion/markdownToHtml.ts");
-const { createLossyCounter } = await load("ui/editor/conversion/lossyContent.ts");
+const { markdownToHtmlInParts } = await load(
+  "ui/editor/conversion/markdownToHtml.ts",
+);
+const { createLossyCounter } = await load(
+  "ui/editor/conversion/lossyContent.ts",
+);
 const { readWithRemark } = await load("ui/editor/conversion/markdownToHtml.ts");
-const { fastMarkdownToMdast } = await load("ui/editor/conversion/fastMarkdown/fastMarkdownToMdast.ts");
-const { sampleMarkdown } = await load("bench/conversion/page/sampleMarkdown.ts");
+const { fastMarkdownToMdast } = await load(
+  "ui/editor/conversion/fastMarkdown/fastMarkdownToMdast.ts",
+);
+const { sampleMarkdown } = await load(
+  "bench/conversion/page/sampleMarkdown.ts",
+);
 
 const sizes = (process.argv[2] ?? "1024,10240").split(",").map(Number);
 const runs = Number(process.argv[3] ?? 3);
 
-const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) =>
+  values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const time = (run) => {
   const start = performance.now();
   run();
@@ -35,7 +44,9 @@ for (const kb of sizes) {
   // Interleaved, so both variants meet the same load on the machine.
   for (let i = 0; i < runs; i += 1) {
     without.push(time(() => markdownToHtmlInParts(text, () => {})));
-    withCount.push(time(() => markdownToHtmlInParts(text, () => {}, createLossyCounter())));
+    withCount.push(
+      time(() => markdownToHtmlInParts(text, () => {}, createLossyCounter())),
+    );
     walkOnly.push(time(() => createLossyCounter().add(tree.children)));
   }
   const [a, b, w] = [median(without), median(withCount), median(walkOnly)];

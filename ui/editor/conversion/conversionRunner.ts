@@ -10,7 +10,8 @@ export function createInProcessRunner(): ConversionRunner {
   let loaded: Promise<ConversionRunner> | null = null;
   const runner = () => (loaded ??= import("./inProcessRunner").then((module) => module.createLoadedInProcessRunner()));
   return {
-    markdownToHtml: async (text, onPart, onLossyContent) => (await runner()).markdownToHtml(text, onPart, onLossyContent),
+    markdownToHtml: async (text, onPart, onLossyContent) =>
+      (await runner()).markdownToHtml(text, onPart, onLossyContent),
     htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
     blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
     primeBlocks: async (blocks, fresh) => (await runner()).primeBlocks?.(blocks, fresh),

@@ -25,7 +25,7 @@ export function splitFrontMatter(text: string): FrontMatterSplit {
   const opening = MARKER_LINE.exec(text.slice(0, firstEnd));
   if (opening === null || firstEnd === text.length) return { frontMatter: "", body: text };
   const marker = opening[1];
-  for (let start = firstEnd + 1; start < text.length; ) {
+  for (let start = firstEnd + 1; start < text.length;) {
     const end = lineEnd(text, start);
     const closing = MARKER_LINE.exec(text.slice(start, end));
     if (closing !== null && closing[1] === marker) {

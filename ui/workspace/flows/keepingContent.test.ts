@@ -34,7 +34,7 @@ describe("front matter", () => {
     },
     {
       name: "TOML with CRLF line ends and a byte-order mark",
-      file: "\uFEFF+++\r\ntitle = \"Notes\"  \r\n+++  \r\nText\r\n",
+      file: '\uFEFF+++\r\ntitle = "Notes"  \r\n+++  \r\nText\r\n',
       frontMatter: '+++\r\ntitle = "Notes"  \r\n+++  \r\n',
       body: "Text",
     },
@@ -43,7 +43,10 @@ describe("front matter", () => {
   it.each(CASES)("$name: kept byte for byte through open, edit and save", async ({ file, frontMatter, body }) => {
     const ws = tabWorkspace({ files: { "/docs/a.md": file } });
     await openFile(ws, "/docs/a.md");
-    expect(ws.store.getState()).toMatchObject({ isDirty: false, currentCanonicalMarkdown: `${frontMatter}\n${body}\n` });
+    expect(ws.store.getState()).toMatchObject({
+      isDirty: false,
+      currentCanonicalMarkdown: `${frontMatter}\n${body}\n`,
+    });
     expect(ws.store.getState().activeDocument.frontMatter).toBe(frontMatter);
     // The formatted editor never holds it.
     expect(ws.editor.getText()).not.toContain("title");
