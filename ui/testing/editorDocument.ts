@@ -6,30 +6,36 @@ import { createListenerSet } from "../common/listenerSet";
 import { createInProcessRunner } from "../editor/conversion/conversionRunner";
 import { createConversions, type Conversions } from "../editor/conversion/conversions";
 import type { ConversionRunner } from "../editor/conversion/conversionProtocol";
+import type { LossyContent } from "../editor/conversion/lossyContent";
 import type { EditorDocumentPort, EditorDocumentState } from "../editor/editorDocumentPort";
 import { createEditorSession, type EditorSession } from "../editor/editorSession";
 import type { LazyBlocksMemory } from "../editor/lazyBlocks/lazyBlocksPlugin";
 import type { MermaidPreviews } from "../editor/codeBlocks/mermaidPreviews";
 
 interface FixtureState extends EditorDocumentState {
-  readonly activeDocument: { readonly rawLoadedContent: string; readonly lastSavedCanonicalContent: string };
+  readonly activeDocument: {
+    readonly rawLoadedContent: string;
+    readonly lastSavedCanonicalContent: string;
+    readonly frontMatter: string;
+    readonly lossyContent: LossyContent | null;
+  };
 }
 
-type Fields = Omit<FixtureState, "reconcileCurrentCanonicalMarkdown">;
+type Fields = Omit<FixtureState, "reconcileCurrentCanonicalMarkdown" | "markConvertedFromSource">;
 
 const NO_DOCUMENT: Fields = {
   hasActiveDocument: false,
   isDirty: false,
   currentCanonicalMarkdown: "",
-  activeDocument: { rawLoadedContent: "", lastSavedCanonicalContent: "" },
+  activeDocument: { rawLoadedContent: "", lastSavedCanonicalContent: "", frontMatter: "", lossyContent: null },
 };
 
 /** A document store for the editor's tests. */
 export interface DocumentFixture extends EditorDocumentPort {
   getState(): FixtureState;
   subscribe(listener: () => void): () => void;
-  /** A file was opened: the text as read and its canonical Markdown, Saved. */
-  load(rawMarkdown: string, canonicalMarkdown: string): void;
+  /** A file was opened: the text as read and its canonical Markdown (after its front matter), Saved. */
+  load(rawMarkdown: string, canonicalMarkdown: string, frontMatter?: string): void;
   /** A new untitled document with this canonical Markdown, Saved. */
   newUntitled(canonicalMarkdown: string): void;
   /** Back to no document (the last tab closed). */
@@ -54,18 +60,25 @@ export function createDocumentFixture(): DocumentFixture {
         currentCanonicalMarkdown: markdown,
         isDirty: markdown !== fields.activeDocument.lastSavedCanonicalContent,
       }),
+    markConvertedFromSource: ({ frontMatter, lossyContent }) =>
+      write({ activeDocument: { ...fields.activeDocument, frontMatter, lossyContent } }),
   });
   let state = withAction(fields);
   return {
     getState: () => state,
     setState: write,
     subscribe: listeners.subscribe,
-    load(rawMarkdown, canonicalMarkdown) {
+    load(rawMarkdown, canonicalMarkdown, frontMatter = "") {
       write({
         hasActiveDocument: true,
         isDirty: false,
         currentCanonicalMarkdown: canonicalMarkdown,
-        activeDocument: { rawLoadedContent: rawMarkdown, lastSavedCanonicalContent: canonicalMarkdown },
+        activeDocument: {
+          rawLoadedContent: rawMarkdown,
+          lastSavedCanonicalContent: canonicalMarkdown,
+          frontMatter,
+          lossyContent: null,
+        },
       });
     },
     newUntitled(canonicalMarkdown) {
@@ -73,7 +86,12 @@ export function createDocumentFixture(): DocumentFixture {
         hasActiveDocument: true,
         isDirty: false,
         currentCanonicalMarkdown: canonicalMarkdown,
-        activeDocument: { rawLoadedContent: "", lastSavedCanonicalContent: canonicalMarkdown },
+        activeDocument: {
+          rawLoadedContent: "",
+          lastSavedCanonicalContent: canonicalMarkdown,
+          frontMatter: "",
+          lossyContent: null,
+        },
       });
     },
     close: () => write(NO_DOCUMENT),

@@ -1,5 +1,7 @@
 import { OutlineSidebar } from "../editor/outline/OutlineSidebar";
 import { SourceEditor } from "../editor/source/SourceEditor";
+import { FrontMatterStrip } from "./keptContent/FrontMatterStrip";
+import { LossyNotice } from "./keptContent/LossyNotice";
 import { useWorkspaceController } from "./controller/useWorkspaceController";
 import { TabStrip } from "./tabs/TabStrip";
 import { EditorToolbar } from "./toolbar/EditorToolbar";
@@ -25,6 +27,8 @@ export function Workspace() {
           editor={openDocument.editor}
           outline={outline ? <OutlineSidebar {...outline} /> : undefined}
           source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
+          notice={openDocument.lossyNotice ? <LossyNotice {...openDocument.lossyNotice} /> : undefined}
+          aboveEditor={openDocument.frontMatter ? <FrontMatterStrip {...openDocument.frontMatter} /> : undefined}
           hidden={opening !== null}
           zoom={toolbar.zoom.level / 100}
         />

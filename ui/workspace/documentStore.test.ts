@@ -87,6 +87,10 @@ describe("document store", () => {
       isDiskVersionInSyncWithBaseline: true,
       hasEverBeenSaved: true,
       hasByteOrderMark: false,
+      frontMatter: "",
+      lossyContent: null,
+      formattedFromText: "* a\r\n* b\r\n",
+      lossyNoticeDismissed: false,
     });
     loadFile("/x/b.md", "reload");
     expect(store().activeDocument.lastReloadedAt).toBe(T1);

@@ -1,5 +1,6 @@
 import { useSyncExternalStore } from "react";
 import { createListenerSet } from "../common/listenerSet";
+import type { LossyContent } from "../editor/conversion/lossyContent";
 import { baseName } from "./paths/documentPaths";
 
 // The one observable record of the document the editor is showing. Every change builds new
@@ -15,6 +16,7 @@ export interface DocumentRecord {
   readonly name: string | null;
   /** The text as read by the last load or written by the last save, without a byte-order mark. */
   readonly rawLoadedContent: string;
+  /** The baseline is the whole file: the front matter and the canonical Markdown of the rest. */
   readonly lastSavedCanonicalContent: string;
   readonly lastSavedAt: string | null;
   readonly fileMtime: number | null;
@@ -27,6 +29,20 @@ export interface DocumentRecord {
   readonly hasEverBeenSaved: boolean;
   /** The file started with a byte-order mark when it was last read; saves write it back. */
   readonly hasByteOrderMark: boolean;
+  /** The front matter the formatted editor's Markdown is written after, byte for byte; empty when none. */
+  readonly frontMatter: string;
+  /**
+   * What of the text the formatted editor was loaded from it cannot keep (null: nothing, or it was
+   * dropped by a save the user agreed to).
+   */
+  readonly lossyContent: LossyContent | null;
+  /**
+   * The text the formatted editor was last loaded from (the file as read, or the source text when
+   * leaving source mode): a save that writes it, or `rawLoadedContent`, keeps everything.
+   */
+  readonly formattedFromText: string;
+  /** The user put the notice about that content away. */
+  readonly lossyNoticeDismissed: boolean;
 }
 
 /** The six document fields: what a tab snapshot keeps and writes back on activation. */
@@ -48,6 +64,10 @@ export interface MarkLoadedArgs {
   source: "open" | "reload";
   /** The file started with a byte-order mark (taken off `rawMarkdown`); false when not given. */
   hasByteOrderMark?: boolean;
+  /** The file's front matter (also at the start of `rawMarkdown` and `canonicalMarkdown`); none when not given. */
+  frontMatter?: string;
+  /** What of the file the formatted editor cannot keep; nothing when not given. */
+  lossyContent?: LossyContent | null;
 }
 
 /** Markdown written to disk (a null path: the document stays untitled). */
@@ -66,6 +86,12 @@ export interface DocumentActions {
   setFilePath(path: string | null): void;
   markExternalChangeWarning(args: { detectedAt: string; detectedMtime: number | null }): void;
   clearExternalChangeWarning(): void;
+  /** The formatted editor was loaded from this source text, with its front matter and its lossy content. */
+  markConvertedFromSource(args: { frontMatter: string; lossyContent: LossyContent | null; text: string }): void;
+  /** A save the user agreed to dropped the content the formatted editor cannot keep. */
+  forgetLossyContent(): void;
+  /** The notice about content the formatted editor cannot keep is put away for this document. */
+  dismissLossyNotice(): void;
 }
 
 /** The store's state: the document fields with the actions. */
@@ -91,6 +117,10 @@ export const EMPTY_DOCUMENT_RECORD: DocumentRecord = Object.freeze({
   isDiskVersionInSyncWithBaseline: true,
   hasEverBeenSaved: false,
   hasByteOrderMark: false,
+  frontMatter: "",
+  lossyContent: null,
+  formattedFromText: "",
+  lossyNoticeDismissed: false,
 });
 
 /** The values the store starts with, and returns to when the last tab closes. */
@@ -128,6 +158,12 @@ const WARNING_CLEARED = {
   isDiskVersionInSyncWithBaseline: true,
 } as const;
 
+// Two reports of the same counts are one.
+function sameLossyContent(a: LossyContent | null, b: LossyContent | null): boolean {
+  if (a === null || b === null) return a === b;
+  return (Object.keys(a) as (keyof LossyContent)[]).every((kind) => a[kind] === b[kind]);
+}
+
 /** Makes the page's one document store, starting with no document. */
 export function createDocumentStore({ clock = () => new Date() }: DocumentStoreOptions = {}): DocumentStore {
   const listeners = createListenerSet<[DocumentStoreState, DocumentStoreState]>();
@@ -149,7 +185,16 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
   }
 
   const actions: DocumentActions = {
-    markLoaded({ rawMarkdown, canonicalMarkdown, path, fileMtime, source, hasByteOrderMark = false }) {
+    markLoaded({
+      rawMarkdown,
+      canonicalMarkdown,
+      path,
+      fileMtime,
+      source,
+      hasByteOrderMark = false,
+      frontMatter = "",
+      lossyContent = null,
+    }) {
       const at = now();
       setState({
         currentCanonicalMarkdown: canonicalMarkdown,
@@ -171,6 +216,10 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           lastReloadedAt: source === "reload" ? at : null,
           hasEverBeenSaved: true,
           hasByteOrderMark,
+          frontMatter,
+          lossyContent,
+          formattedFromText: rawMarkdown,
+          lossyNoticeDismissed: false,
         },
       });
     },
@@ -221,6 +270,10 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
           lastObservedDiskMtime: null,
           hasEverBeenSaved: false,
           hasByteOrderMark: false,
+          frontMatter: "",
+          lossyContent: null,
+          formattedFromText: "",
+          lossyNoticeDismissed: false,
         },
       });
     },
@@ -262,6 +315,23 @@ export function createDocumentStore({ clock = () => new Date() }: DocumentStoreO
 
     clearExternalChangeWarning() {
       setState({ activeDocument: { ...state.activeDocument, ...WARNING_CLEARED } });
+    },
+
+    markConvertedFromSource({ frontMatter, lossyContent, text }) {
+      const previous = state.activeDocument;
+      // The same counts keep the record, so the notice stays as it was (dismissed or not).
+      const kept = sameLossyContent(previous.lossyContent, lossyContent) ? previous.lossyContent : lossyContent;
+      setState({ activeDocument: { ...previous, frontMatter, lossyContent: kept, formattedFromText: text } });
+    },
+
+    forgetLossyContent() {
+      if (state.activeDocument.lossyContent === null) return;
+      setState({ activeDocument: { ...state.activeDocument, lossyContent: null } });
+    },
+
+    dismissLossyNotice() {
+      if (state.activeDocument.lossyNoticeDismissed) return;
+      setState({ activeDocument: { ...state.activeDocument, lossyNoticeDismissed: true } });
     },
   };
 

@@ -3,11 +3,13 @@
 import type { createBlockMirror } from "./blockMarkdown";
 import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
 import { htmlToMarkdown } from "./htmlToMarkdown";
+import { createLossyCounter } from "./lossyContent";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 
 /**
  * Answers one request; the block mirror is the runner's copy of the document. A request for HTML in
- * parts sends all but the last part through `sendPart` before the answer is returned.
+ * parts sends all but the last part through `sendPart` before the answer is returned. An answer of
+ * HTML carries what of the Markdown the formatted editor loses.
  */
 export function answerConversionRequest(
   request: ConversionRequest,
@@ -21,11 +23,17 @@ export function answerConversionRequest(
       mirror.prime(request.blocks, request.fresh);
       result = "";
     } else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
-    else if (request.inParts)
-      result = markdownToHtmlInParts(request.text, (html) =>
-        sendPart({ id: request.id, ok: true, result: html, part: true }),
-      );
-    else result = markdownToHtml(request.text);
+    else {
+      const lossy = createLossyCounter();
+      result = request.inParts
+        ? markdownToHtmlInParts(
+            request.text,
+            (html) => sendPart({ id: request.id, ok: true, result: html, part: true }),
+            lossy,
+          )
+        : markdownToHtml(request.text, lossy);
+      return { id: request.id, ok: true, result, lossy: lossy.result() };
+    }
     return { id: request.id, ok: true, result };
   } catch (error) {
     if (request.op === "blocksToMarkdown") mirror.clear();

@@ -2,6 +2,7 @@
 // pipelines offers. Types only: the runners, the worker and the code that answers requests all
 // import them from here.
 import type { BlockPatch } from "./blockMarkdown";
+import type { LossyContent } from "./lossyContent";
 
 /** One request to the text pipelines. */
 export type ConversionRequest =
@@ -13,10 +14,11 @@ export type ConversionRequest =
 /**
  * A reply marked `part` carries a piece of the answer; more replies to the same request follow. A
  * reply with `keep` carries the document's Markdown as a change from the one the worker sent before:
- * `result` replaces all but the kept characters at the start and at the end.
+ * `result` replaces all but the kept characters at the start and at the end. The last reply to a
+ * request for HTML tells what of the Markdown the formatted editor loses (`lossy`).
  */
 export type ConversionReply =
-  | { id: number; ok: true; result: string; part?: true; keep?: [number, number] }
+  | { id: number; ok: true; result: string; part?: true; keep?: [number, number]; lossy?: LossyContent }
   | { id: number; ok: false; message: string };
 
 /** Where the text pipelines run: a worker in the page, in-process where there is none. */
@@ -25,8 +27,13 @@ export interface ConversionRunner {
    * Markdown to HTML. With `onPart`, the runner may hand the HTML out in parts of whole top-level
    * blocks as it is written; the promise then gives the rest (joined with line breaks, the parts and
    * the rest are the whole HTML). A runner that does not write in parts gives all of it at the end.
+   * `onLossyContent` hears, before the promise settles, what of the Markdown the formatted editor loses.
    */
-  markdownToHtml(markdown: string, onPart?: (html: string) => void): Promise<string>;
+  markdownToHtml(
+    markdown: string,
+    onPart?: (html: string) => void,
+    onLossyContent?: (found: LossyContent) => void,
+  ): Promise<string>;
   htmlToMarkdown(editorHtml: string): Promise<string>;
   /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
   blocksToMarkdown(patch: BlockPatch): Promise<string>;

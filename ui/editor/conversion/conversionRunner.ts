@@ -1,4 +1,5 @@
 import type { ConversionReply, ConversionRequest, ConversionRunner } from "./conversionProtocol";
+import type { LossyContent } from "./lossyContent";
 import { createDocumentTextReceiver } from "./textChange";
 
 /**
@@ -9,7 +10,8 @@ export function createInProcessRunner(): ConversionRunner {
   let loaded: Promise<ConversionRunner> | null = null;
   const runner = () => (loaded ??= import("./inProcessRunner").then((module) => module.createLoadedInProcessRunner()));
   return {
-    markdownToHtml: async (text, onPart) => (await runner()).markdownToHtml(text, onPart),
+    markdownToHtml: async (text, onPart, onLossyContent) =>
+      (await runner()).markdownToHtml(text, onPart, onLossyContent),
     htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
     blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
     primeBlocks: async (blocks, fresh) => (await runner()).primeBlocks?.(blocks, fresh),
@@ -43,6 +45,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       resolve: (text: string) => void;
       reject: (error: Error) => void;
       onPart?: (html: string) => void;
+      onLossyContent?: (found: LossyContent) => void;
     }
   >();
   let watchdog: ReturnType<typeof setTimeout> | null = null;
@@ -92,6 +95,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
         pending.delete(reply.id);
         armWatchdog();
         const { request } = waiter;
+        if (reply.lossy) waiter.onLossyContent?.(reply.lossy);
         waiter.resolve(
           request.op === "blocksToMarkdown" ? documentText.receive(reply, request.patch.copy) : reply.result,
         );
@@ -112,17 +116,21 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     return started;
   };
 
-  const call = (request: ConversionRequest, onPart?: (html: string) => void) =>
+  const call = (
+    request: ConversionRequest,
+    onPart?: (html: string) => void,
+    onLossyContent?: (found: LossyContent) => void,
+  ) =>
     new Promise<string>((resolve, reject) => {
       const target = ensureWorker();
-      pending.set(request.id, { request, resolve, reject, onPart });
+      pending.set(request.id, { request, resolve, reject, onPart, onLossyContent });
       if (pending.size === 1) armWatchdog();
       target.postMessage(request);
     });
 
   return {
-    markdownToHtml: (text, onPart) =>
-      call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart),
+    markdownToHtml: (text, onPart, onLossyContent) =>
+      call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart, onLossyContent),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
     primeBlocks: (blocks, fresh) => call({ id: ++nextId, op: "primeBlocks", blocks, fresh }).then(() => undefined),

@@ -7,6 +7,8 @@ import type { BlockPatch } from "./blockMarkdown";
 import type { ConversionRunner } from "./conversionProtocol";
 import { createDefaultRunner } from "./conversionRunner";
 import { createDerivationQueue } from "./derivationQueue";
+import { joinFrontMatter, splitFrontMatter } from "./frontMatter";
+import { NO_LOSSY_CONTENT, type LossyContent } from "./lossyContent";
 import { warmUpTexts } from "./warmUp";
 
 /** The editor HTML of an empty document. */
@@ -18,8 +20,12 @@ export const EMPTY_CANONICAL_MARKDOWN = "\n";
 export interface EditorConversion {
   /** Editor HTML, already normalised through the editor schema. */
   editorContent: string;
-  /** The canonical Markdown of exactly that content. */
+  /** The canonical Markdown of exactly that content, after the front matter. */
   canonicalMarkdown: string;
+  /** The text's front matter as it was written (empty when it has none); the editor never holds it. */
+  frontMatter: string;
+  /** What of the text the formatted editor cannot keep. */
+  lossyContent: LossyContent;
 }
 
 interface SourceSwitchRecord {
@@ -202,11 +208,13 @@ export function createConversions({
     const generation = conversionGeneration;
     requestCounter += 1;
     const request = requestCounter;
-    const markdown = await derivations.request(input);
+    // The editor holds the text after the front matter; the document's Markdown has it in front.
+    const { frontMatter } = store.getState().activeDocument;
+    const whole = joinFrontMatter(frontMatter, await derivations.request(input));
     if (generation === conversionGeneration && request === requestCounter) {
-      store.getState().reconcileCurrentCanonicalMarkdown(markdown);
+      store.getState().reconcileCurrentCanonicalMarkdown(whole);
     }
-    return markdown;
+    return whole;
   }
 
   return {
@@ -227,8 +235,10 @@ export function createConversions({
       }, 2000);
     },
 
-    async markdownToEditor(markdown, onProgress) {
+    async markdownToEditor(text, onProgress) {
       documentsOpened += 1;
+      const { frontMatter, body: markdown } = splitFrontMatter(text);
+      let lossyContent = NO_LOSSY_CONTENT;
       const blocks: ProseMirrorNode[] = [];
       const written: string[] = [];
       // The blocks' text stands for the Markdown read so far; markup makes the Markdown a little
@@ -250,12 +260,21 @@ export function createConversions({
         readPart(html);
         runner.primeBlocks?.(written.slice(start), start === 0).catch(() => {});
       };
-      readPart(await runner.markdownToHtml(markdown, readEarlyPart));
+      readPart(
+        await runner.markdownToHtml(markdown, readEarlyPart, (found) => {
+          lossyContent = found;
+        }),
+      );
       const doc = editorDocOf(blocks);
       const canonicalMarkdown = deriveFromDoc(doc, true);
       const editorContent = serializeEditorDoc(doc);
       parsedDocs.remember(editorContent, doc);
-      return { editorContent, canonicalMarkdown: await canonicalMarkdown };
+      return {
+        editorContent,
+        canonicalMarkdown: joinFrontMatter(frontMatter, await canonicalMarkdown),
+        frontMatter,
+        lossyContent,
+      };
     },
 
     editorToMarkdown: (editorHtml) => runner.htmlToMarkdown(editorHtml),

@@ -6,6 +6,7 @@ import remarkRehype from "remark-rehype";
 import { unified } from "unified";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
 import { independentPieces } from "./fastMarkdown/independentPieces";
+import type { createLossyCounter } from "./lossyContent";
 import { paragraphsForEditor } from "./paragraphsForEditor";
 import { flattenRepeatedFormatting } from "./repeatedFormatting";
 import { taskListsForEditor } from "./taskListsForEditor";
@@ -29,12 +30,22 @@ export function writeHtml(tree: Root): string {
   return htmlWriter.stringify(htmlWriter.runSync(flattenRepeatedFormatting(tree)));
 }
 
+/** Counts what the formatted editor loses, on the syntax tree read for the HTML. */
+export type LossyCounter = ReturnType<typeof createLossyCounter>;
+
+/** The syntax tree of a text, its blocks also counted by `lossy` when given. */
+function readCounted(markdown: string, lossy?: LossyCounter): Root {
+  const tree = fastMarkdownToMdast(markdown, readWithRemark);
+  lossy?.add(tree.children);
+  return tree;
+}
+
 /**
  * Markdown (CommonMark with the GitHub extensions) to HTML. Raw HTML in the source produces nothing;
  * the text between inline tags stays. The result still has to go through the editor schema.
  */
-export function markdownToHtml(markdown: string): string {
-  return writeHtml(fastMarkdownToMdast(markdown, readWithRemark));
+export function markdownToHtml(markdown: string, lossy?: LossyCounter): string {
+  return writeHtml(readCounted(markdown, lossy));
 }
 
 /**
@@ -47,14 +58,15 @@ export function markdownToHtml(markdown: string): string {
 export function markdownToHtmlInParts(
   markdown: string,
   onPart: (html: string) => void,
+  lossy?: LossyCounter,
   blocksPerPart = 200,
   charsPerPiece = 200_000,
 ): string {
-  if (markdown.includes("]:")) return writeHtml(fastMarkdownToMdast(markdown, readWithRemark));
+  if (markdown.includes("]:")) return writeHtml(readCounted(markdown, lossy));
   // Read a piece at a time, so the first parts go out before the whole text is read.
   let blocks: RootContent[] = [];
   for (const piece of independentPieces(markdown, charsPerPiece)) {
-    blocks = blocks.concat(fastMarkdownToMdast(piece, readWithRemark).children);
+    blocks = blocks.concat(readCounted(piece, lossy).children);
     let start = 0;
     for (; start + blocksPerPart < blocks.length; start += blocksPerPart) {
       onPart(writeHtml({ type: "root", children: blocks.slice(start, start + blocksPerPart) }));

@@ -21,7 +21,7 @@ function readInParts(markdown: string, blocksPerPart: number, charsPerPiece?: nu
     parts += 1;
     blocks.push(...parseEditorBlocks(html));
   };
-  read(markdownToHtmlInParts(markdown, read, blocksPerPart, charsPerPiece));
+  read(markdownToHtmlInParts(markdown, read, undefined, blocksPerPart, charsPerPiece));
   return { html: serializeEditorDoc(editorDocOf(blocks)), parts };
 }
 

@@ -58,8 +58,10 @@ export function createModeSwitch(deps: ModeSwitchDependencies): ModeSwitch {
 
   async function toFormatted(switchId: number): Promise<void> {
     const text = source.getState().text;
-    const { editorContent } = await conversions.markdownToEditor(text);
+    const { editorContent, frontMatter, lossyContent } = await conversions.markdownToEditor(text);
     if (session.getDocumentSwitchCounter() !== switchId || source.getState().text !== text) return;
+    // The front matter typed in the source goes with the document, not into the formatted editor.
+    session.store.getState().markConvertedFromSource({ frontMatter, lossyContent, text });
     // Source mode is still on here, so loading also resets the source text from the store, which
     // keeps the text and empties its history.
     session.setEditorHtml(editorContent);

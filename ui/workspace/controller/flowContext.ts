@@ -20,6 +20,7 @@ export function buildFlowContext(
     // In Markdown source mode the source-text rule keeps the store current and this entry only
     // answers the store's Markdown.
     reconcileCanonicalFromEditorHtml: reconcile,
+    isSourceMode: () => services.session.source.getState().mode,
     confirmDiscardChanges: tabs.confirmDiscardChanges,
     notify: ux.notify,
     confirm: (request) => ux.confirm(request),

@@ -37,9 +37,10 @@ import type { OpeningPanelProps } from "../layout/OpeningPanel";
 import type { StartScreenProps } from "../layout/StartScreen";
 import type { TabStripProps } from "../tabs/TabStrip";
 import { useWorkspaceTabs } from "../tabs/useWorkspaceTabs";
+import { useKeptContentViews, type KeptContentViews } from "../keptContent/useKeptContentViews";
 
 /** The open document's editors, as the editor area shows them. */
-export interface OpenDocumentView {
+export interface OpenDocumentView extends KeptContentViews {
   editor: Editor;
   /** The Markdown source text area's state and handlers; null in formatted editing. */
   source: SourceEditorProps | null;
@@ -222,11 +223,13 @@ export function useWorkspaceController(): WorkspaceController {
         }),
     },
   });
+  const keptContent = useKeptContentViews(store, sourceState.mode, () => void modeSwitch.toggle());
   return {
     appearance: appState.settings,
     isDragOver,
     openDocument: hasActiveDocument
       ? {
+          ...keptContent,
           editor,
           source: sourceState.mode
             ? {

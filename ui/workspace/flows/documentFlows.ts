@@ -67,7 +67,7 @@ export async function loadDocument(
   const metadata = host.getFileMetadata(path);
   metadata.catch(() => undefined); // a failure is taken where the answer is awaited
   const { text, hasByteOrderMark } = splitByteOrderMark(stillWanted(await host.readTextFile(path)));
-  const { editorContent, canonicalMarkdown } = stillWanted(
+  const { editorContent, canonicalMarkdown, frontMatter, lossyContent } = stillWanted(
     await conversions.markdownToEditor(text, (share) => {
       if (!watch.isCancelled()) watch.progress(share);
     }),
@@ -75,9 +75,16 @@ export async function loadDocument(
   const { modifiedMs, recoveryPath } = stillWanted(await metadata);
   watch.progress(1);
   conversions.advanceConversionGeneration();
-  store
-    .getState()
-    .markLoaded({ rawMarkdown: text, canonicalMarkdown, path, fileMtime: modifiedMs, source, hasByteOrderMark });
+  store.getState().markLoaded({
+    rawMarkdown: text,
+    canonicalMarkdown,
+    path,
+    fileMtime: modifiedMs,
+    source,
+    hasByteOrderMark,
+    frontMatter,
+    lossyContent,
+  });
   const opened = { kind: "opened", html: editorContent, path } as const;
   // Hosts without recovery copies do not send the field at all.
   return typeof recoveryPath === "string" && recoveryPath !== "" ? { ...opened, recoveryPath } : opened;

@@ -58,6 +58,8 @@ export interface FlowContext extends DocumentFlowServices {
   setEditorHtml(html: string): void;
   /** Brings the canonical Markdown and the Modified flag up to date from the editor HTML. */
   reconcileCanonicalFromEditorHtml(html: string): Promise<string>;
+  /** Whether the document is edited as Markdown source (saves then write the text as typed). */
+  isSourceMode(): boolean;
   confirmDiscardChanges: ConfirmDiscardChanges;
   notify: Notify;
   /** Asks a yes/no question with the prompt service (answers false for Cancel or Escape). */

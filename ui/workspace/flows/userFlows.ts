@@ -14,6 +14,7 @@ import {
   saveDocumentAs,
 } from "./documentFlows";
 import { messageOf, messageOrHostSentence, messageOrHostText } from "./failureMessage";
+import { contentDroppedBySave, lossySaveQuestion } from "./lossySaveQuestion";
 import type { DocumentOperationFlag, FlowContext, OpenResult } from "./flowTypes";
 
 type OpenedResult = Extract<OpenResult, { kind: "opened" }>;
@@ -156,8 +157,13 @@ const SAVE_AS_REPORT: SaveReport = { success: "Saved as", failure: "Save As fail
 async function saveAndReport(context: FlowContext, save: typeof saveDocument, report: SaveReport): Promise<void> {
   try {
     await reconcile(context);
+    // A save that would drop what the formatted editor cannot hold asks first; Cancel writes nothing.
+    const dropped = contentDroppedBySave(context.store.getState(), context.isSourceMode());
+    if (dropped !== null && !(await context.confirm(lossySaveQuestion(dropped)))) return;
     const result = await save(context, context.isPathOpen, context.confirm);
     if (result.kind !== "saved") return;
+    // The content is gone from the file now: later saves have nothing left to ask about.
+    if (dropped !== null) context.store.getState().forgetLossyContent();
     context.onStateChanged(recordRecentFile(result.path));
     context.notify.success(
       report.withPath ? { title: report.success, message: result.path } : { title: report.success },
