@@ -5,11 +5,11 @@ import { EditorArea } from "./layout/EditorArea";
 import { OpeningPanel } from "./layout/OpeningPanel";
 import { StartScreen } from "./layout/StartScreen";
 import { WorkspaceLayout } from "./layout/WorkspaceLayout";
-import { useAppliedTheme } from "./layout/useAppliedTheme";
+import { useAppliedTheme } from "./appearance/useAppliedTheme";
 
 /** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const { appearance, isDragOver, openDocument, opening, startScreen, tabStrip } = useWorkspaceController();
+  const { appearance, isDragOver, openDocument, opening, startScreen, tabStrip, zoom } = useWorkspaceController();
   useAppliedTheme(appearance.theme);
   // The document shown before stays mounted, only hidden, while another file is being opened: the
   // editor keeps its drawn blocks and focus handling, and a cancelled load shows it again as it was.
@@ -21,6 +21,7 @@ export function Workspace() {
           editor={openDocument.editor}
           source={openDocument.source ? <SourceEditor {...openDocument.source} /> : undefined}
           hidden={opening !== null}
+          zoom={zoom.level / 100}
         />
       ) : opening ? null : (
         <StartScreen {...startScreen} />

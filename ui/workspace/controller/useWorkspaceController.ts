@@ -21,6 +21,7 @@ import {
   runStartup,
   saveWithNotifications,
 } from "../flows/userFlows";
+import { useEditorZoom, type EditorZoom } from "../appearance/useEditorZoom";
 import { useAppUx } from "../prompts/AppUxProvider";
 import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState } from "./browserPanelState";
@@ -52,6 +53,8 @@ export interface WorkspaceController {
   opening: OpeningPanelProps | null;
   startScreen: StartScreenProps;
   tabStrip: TabStripProps;
+  /** The editor zoom: its level, the levels and the select operation (the toolbar's zoom select binds to it). */
+  zoom: EditorZoom;
 }
 
 /**
@@ -70,6 +73,7 @@ export function useWorkspaceController(): WorkspaceController {
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
   const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
   const hasActiveDocument = useDocumentStore(store, (state) => state.hasActiveDocument);
+  const zoom = useEditorZoom();
 
   const flag = useMemo(createDocumentOperationFlag, []);
 
@@ -238,5 +242,6 @@ export function useWorkspaceController(): WorkspaceController {
       onActivate: tabs.activateTab,
       onClose: (id) => void tabs.closeTab(id),
     },
+    zoom,
   };
 }

@@ -7,6 +7,7 @@ export interface EditorAreaProps {
   outline?: ReactNode;
   /** The Markdown source text area; when given, the formatted editor is hidden but stays mounted. */
   source?: ReactNode;
+  /** The zoom factor, level / 100. */
   zoom?: number;
   /** Kept mounted but not shown (another file is being opened). */
   hidden?: boolean;
