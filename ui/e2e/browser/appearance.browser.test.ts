@@ -10,15 +10,20 @@ const files = {
   "/home/u/second.md": "# Second\n",
 };
 
-async function openWithDialog(hosted: HostedPage, path: string) {
+/** Opens `path` through the Open dialog: from the start screen when it shows, else with Ctrl+O. */
+async function openWithDialog(hosted: HostedPage, path: string, from: "start screen" | "shortcut" = "start screen") {
   hosted.host.answerOpenDialog(path);
-  await hosted.page.keyboard.press("Control+o");
+  if (from === "start screen") await hosted.page.getByRole("button", { name: "Open", exact: true }).click();
+  else await hosted.page.keyboard.press("Control+o");
   await hosted.page.locator(".document-tab.active", { hasText: path.split("/").pop()! }).waitFor();
+  // The document's area stays hidden behind the opening panel until its file is read.
+  await hosted.page.locator(".opening-shell").waitFor({ state: "detached" });
+  await hosted.page.locator(".editor-main").waitFor({ state: "visible" });
 }
 
 /** Turns the wheel with Ctrl held over the centre of `selector`. */
 async function ctrlWheel(hosted: HostedPage, selector: string, deltaY: number) {
-  const box = (await hosted.page.locator(selector).first().boundingBox())!;
+  const box = (await hosted.page.locator(selector).boundingBox())!;
   await hosted.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   await hosted.page.keyboard.down("Control");
   await hosted.page.mouse.wheel(0, deltaY);
@@ -51,7 +56,7 @@ describe("editor zoom", () => {
     await expect.poll(() => zoomOf(hosted)).toBe("1.1");
     const widthAt110 = await headingWidth(hosted);
 
-    await ctrlWheel(hosted, ".editor-wrapper", -100);
+    await ctrlWheel(hosted, ".editor-main .editor-wrapper", -100);
     await expect.poll(() => zoomOf(hosted)).toBe("1.25");
     expect(await headingWidth(hosted)).toBeGreaterThan(widthAt110);
 
@@ -59,13 +64,13 @@ describe("editor zoom", () => {
     await ctrlWheel(hosted, ".document-tabs", 100);
     expect(await zoomOf(hosted)).toBe("1.25");
 
-    await openWithDialog(hosted, "/home/u/second.md");
+    await openWithDialog(hosted, "/home/u/second.md", "shortcut");
     expect(await zoomOf(hosted)).toBe("1.25");
     await page.locator(".document-tab-button", { hasText: "first.md" }).click();
     await page.locator(".editor-content h1", { hasText: "First" }).waitFor();
     expect(await zoomOf(hosted)).toBe("1.25");
 
-    await ctrlWheel(hosted, ".editor-wrapper", 100);
+    await ctrlWheel(hosted, ".editor-main .editor-wrapper", 100);
     await expect.poll(() => zoomOf(hosted)).toBe("1.1");
 
     const prevented = await page.evaluate(
@@ -80,7 +85,7 @@ describe("editor zoom", () => {
     const hosted = await start({ files });
     await openWithDialog(hosted, "/home/u/first.md");
     for (const level of ["1.1", "1.25", "1.5", "1.75", "2", "2"]) {
-      await ctrlWheel(hosted, ".editor-wrapper", -100);
+      await ctrlWheel(hosted, ".editor-main .editor-wrapper", -100);
       await expect.poll(() => zoomOf(hosted)).toBe(level);
     }
   });
