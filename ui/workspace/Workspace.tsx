@@ -10,11 +10,11 @@ import { OpeningPanel } from "./layout/OpeningPanel";
 import { StartScreen } from "./layout/StartScreen";
 import { WorkspaceStatusBar } from "./layout/StatusBar";
 import { WorkspaceLayout } from "./layout/WorkspaceLayout";
-import { useAppliedTheme } from "./layout/useAppliedTheme";
+import { useAppliedTheme } from "./appearance/useAppliedTheme";
 
 /** The whole workspace: the layout filled with the parts the controller feeds. */
 export function Workspace() {
-  const { appearance, isDragOver, openDocument, outline, opening, startScreen, statusBar, tabStrip, toolbar } =
+  const { appearance, isDragOver, openDocument, outline, opening, startScreen, statusBar, tabStrip, toolbar, zoom } =
     useWorkspaceController();
   useAppliedTheme(appearance.theme);
   // The document shown before stays mounted, only hidden, while another file is being opened: the
@@ -30,7 +30,7 @@ export function Workspace() {
           notice={openDocument.lossyNotice ? <LossyNotice {...openDocument.lossyNotice} /> : undefined}
           aboveEditor={openDocument.frontMatter ? <FrontMatterStrip {...openDocument.frontMatter} /> : undefined}
           hidden={opening !== null}
-          zoom={toolbar.zoom.level / 100}
+          zoom={zoom.level / 100}
         />
       ) : opening ? null : (
         <StartScreen {...startScreen} />

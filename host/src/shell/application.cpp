@@ -31,6 +31,8 @@ int Application::run() {
 void Application::onActivate(GtkApplication* application, gpointer self) {
   auto* app = static_cast<Application*>(self);
   if (app->window_) return;
+  // Before the web view exists, so the page's first paint already has the desktop's colour scheme.
+  app->colorScheme_ = std::make_unique<DesktopColorScheme>(gtk_settings_get_default());
   app->window_ = std::make_unique<MainWindow>(application, app->options_, app->trace_);
   app->dialogs_.setOwner(app->window_->gtkWindow());
   addPageRequests(app->table_, *app->window_);

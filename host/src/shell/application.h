@@ -4,6 +4,7 @@
 
 #include "bridge/command_table.h"
 #include "bridge/dispatcher.h"
+#include "shell/desktop_color_scheme.h"
 #include "shell/glib_handles.h"
 #include "shell/glib_task_runner.h"
 #include "shell/main_window.h"
@@ -43,6 +44,7 @@ class Application {
   GlibTaskRunner runner_;
   bridge::Dispatcher dispatcher_;
   GObjectPtr<GtkApplication> application_;
+  std::unique_ptr<DesktopColorScheme> colorScheme_;
   std::unique_ptr<MainWindow> window_;
 };
 

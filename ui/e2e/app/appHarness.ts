@@ -51,6 +51,8 @@ export interface LaunchOptions {
   dataHome?: string;
   /** Load the page (default) or leave the view empty. */
   loadPage?: boolean;
+  /** Variables to set for the program, over the harness's own (a private session bus, say). */
+  env?: Record<string, string>;
 }
 
 export async function launchApp(options: LaunchOptions = {}): Promise<AppSession> {
@@ -65,6 +67,7 @@ export async function launchApp(options: LaunchOptions = {}): Promise<AppSession
       XDG_DATA_HOME: dataHome,
       XDG_CACHE_HOME: join(dataHome, "cache"),
       GSETTINGS_BACKEND: "memory",
+      ...options.env,
     },
     // VELLUX_APP_LOG=1 shows what the driver and the program print.
     stdio: process.env.VELLUX_APP_LOG ? "inherit" : "ignore",

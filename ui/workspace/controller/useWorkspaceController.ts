@@ -21,6 +21,7 @@ import {
   runStartup,
   saveWithNotifications,
 } from "../flows/userFlows";
+import { useEditorZoom, type EditorZoom } from "../appearance/useEditorZoom";
 import { useAppUx } from "../prompts/AppUxProvider";
 import { useWorkspaceServices } from "../services/WorkspaceServicesProvider";
 import { INITIAL_BROWSER_PANEL, toggleBrowserPanel, type BrowserPanelState } from "./browserPanelState";
@@ -62,6 +63,8 @@ export interface WorkspaceController {
   statusBar: { documentKey: string };
   toolbar: EditorToolbarProps;
   tabStrip: TabStripProps;
+  /** The editor zoom: its level, the levels and the select operation (the toolbar's zoom select binds to it). */
+  zoom: EditorZoom;
 }
 
 /**
@@ -80,6 +83,7 @@ export function useWorkspaceController(): WorkspaceController {
   const [activeDialog, setActiveDialog] = useState<ActiveDialog>(null);
   const [browserPanel, setBrowserPanel] = useState<BrowserPanelState>(INITIAL_BROWSER_PANEL);
   const hasActiveDocument = useDocumentStore(store, (state) => state.hasActiveDocument);
+  const zoom = useEditorZoom();
 
   const flag = useMemo(createDocumentOperationFlag, []);
 
@@ -174,7 +178,6 @@ export function useWorkspaceController(): WorkspaceController {
     undo: source.undo,
     redo: source.redo,
   });
-  const [zoomLevel, setZoomLevel] = useState(100);
   useWorkspaceMenu({
     inputs: {
       activeDialog,
@@ -270,7 +273,7 @@ export function useWorkspaceController(): WorkspaceController {
       canToggleSource: hasActiveDocument && !modeSwitchRunning,
       history,
       formatting,
-      zoom: { level: zoomLevel, levels: [50, 75, 90, 100, 110, 125, 150, 175, 200], select: setZoomLevel },
+      zoom,
       recentFiles: appState.recentFiles,
       canReload: currentFilePath !== null,
       highlightReload,
@@ -294,5 +297,6 @@ export function useWorkspaceController(): WorkspaceController {
       onActivate: tabs.activateTab,
       onClose: (id) => void tabs.closeTab(id),
     },
+    zoom,
   };
 }

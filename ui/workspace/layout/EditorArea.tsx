@@ -11,6 +11,7 @@ export interface EditorAreaProps {
   notice?: ReactNode;
   /** What shows above the formatted editor's content, outside it (the front matter). */
   aboveEditor?: ReactNode;
+  /** The zoom factor, level / 100. */
   zoom?: number;
   /** Kept mounted but not shown (another file is being opened). */
   hidden?: boolean;

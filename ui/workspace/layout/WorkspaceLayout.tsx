@@ -1,4 +1,5 @@
-import type { CSSProperties, ReactNode } from "react";
+import type { ReactNode } from "react";
+import { selectedFontVariables } from "../appearance/selectedFonts";
 import { DropOverlay } from "./DropOverlay";
 
 export interface WorkspaceSlots {
@@ -18,19 +19,12 @@ export interface WorkspaceLayoutProps extends WorkspaceSlots {
   isDragOver: boolean;
 }
 
-function fontList(family: string | null): string | undefined {
-  return family === null ? undefined : `"${family.replaceAll('"', '\\"')}"`;
-}
-
 /**
  * The workspace from top to bottom: toolbar, find bar, tab strip, the main row (file browser and
  * editor area), the dialogs and the status bar. The places whose parts do not exist yet stay empty.
  */
 export function WorkspaceLayout(props: WorkspaceLayoutProps) {
-  const fonts = {
-    "--selected-editor-font": fontList(props.editorFontFamily),
-    "--selected-code-font": fontList(props.codeFontFamily),
-  } as CSSProperties;
+  const fonts = selectedFontVariables(props.editorFontFamily, props.codeFontFamily);
   return (
     <div className="app-shell">
       {props.toolbar}
