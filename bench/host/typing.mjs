@@ -2,7 +2,8 @@
 // (dropped on the window, as from a file manager), then types into the middle of each. Prints, per
 // size, the time from the drop (3 s after the start screen shows) to the document's first frame, how long a keystroke keeps the page's
 // main thread busy, the time to the next frame, the time until the tab shows the document as Modified
-// after the first keystroke, and until it shows it Saved again after undoing everything.
+// after the first keystroke, until it shows it Saved again after undoing everything, how long a caret
+// move keeps the main thread busy, and Ctrl+A (busy and to the next frame).
 // Run through xvfb-run after scripts/build:
 //   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
 // A size written "code:1000" is a document holding one JavaScript code block of that size, typed into;
@@ -149,7 +150,23 @@ const TYPE_SCRIPT = `
     const undone = performance.now();
     while (editor.can().undo()) editor.commands.undo();
     await until(() => !dirty());
-    done({ busy, frame, modifiedMs, savedMs: performance.now() - undone });
+    const savedMs = performance.now() - undone;
+    // Caret moves by one character, and Ctrl+A: what follows the selection (toolbar, status bar, outline).
+    const caret = [];
+    for (let i = 0; i < count; i += 1) {
+      const { from } = editor.state.selection;
+      const start = performance.now();
+      editor.commands.setTextSelection(i % 2 ? from - 1 : from + 1);
+      caret.push(performance.now() - start);
+      await nextFrame();
+      await sleep(intervalMs);
+    }
+    const selectStart = performance.now();
+    editor.commands.selectAll();
+    const selectAllMs = performance.now() - selectStart;
+    await nextFrame();
+    const selectAllFrameMs = performance.now() - selectStart;
+    done({ busy, frame, modifiedMs, savedMs, caret, selectAllMs, selectAllFrameMs });
   })().catch((error) => done({ error: String(error) }));
 `;
 
@@ -193,7 +210,8 @@ try {
       console.log(
         `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
           `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
-          `Saved again after undoing all ${r.savedMs.toFixed(0)} ms`,
+          `Saved again after undoing all ${r.savedMs.toFixed(0)} ms | caret move busy median ${median(r.caret).toFixed(1)} ms | ` +
+          `Ctrl+A busy ${r.selectAllMs.toFixed(1)} ms, to next frame ${r.selectAllFrameMs.toFixed(0)} ms`,
       );
     } finally {
       await session.close();
