@@ -45,21 +45,47 @@ export function withNearTablesRenewed(
   ranges: ReadonlyArray<readonly [number, number]>,
 ): ProseMirrorNode | null {
   const near = ranges.map(([a, b]) => [Math.min(a, b) - 1, Math.max(a, b) + 1] as const);
+  const isNear = (from: number, to: number) => near.some(([a, b]) => a <= to && b >= from);
+  const renewChild = (child: ProseMirrorNode, from: number): ProseMirrorNode | null => {
+    if (child.type.spec.tableRole === "table") return child.type.create(child.attrs, child.content, child.marks);
+    return child.isTextblock || child.isLeaf ? null : renew(child, from + 1);
+  };
   const renew = (node: ProseMirrorNode, start: number): ProseMirrorNode | null => {
     let children: ProseMirrorNode[] | null = null;
     node.forEach((child, offset, index) => {
       const from = start + offset;
-      const to = from + child.nodeSize;
-      if (!near.some(([a, b]) => a <= to && b >= from)) return;
-      let fresh: ProseMirrorNode | null = null;
+      if (!isNear(from, from + child.nodeSize)) return;
+      const fresh = renewChild(child, from);
       // (`copy` with the same content would answer the node itself.)
-      if (child.type.spec.tableRole === "table") fresh = child.type.create(child.attrs, child.content, child.marks);
-      else if (!child.isTextblock && !child.isLeaf) fresh = renew(child, from + 1);
       if (fresh) (children ??= node.content.content.slice())[index] = fresh;
     });
     return children ? node.copy(Fragment.fromArray(children)) : null;
   };
-  return renew(doc, 0);
+  // At the top level only the blocks around each range are visited, found from the range's resolved
+  // start (positions a transaction changed are usually resolved already), so a keystroke in a long
+  // document does not walk every block.
+  const fresh = new Map<number, ProseMirrorNode>();
+  for (const [a, b] of near) {
+    const low = Math.max(0, Math.min(a, doc.content.size));
+    const $low = doc.resolve(low);
+    let index = $low.index(0);
+    let from = $low.depth > 0 ? $low.before(1) : low;
+    // A block ending exactly at the range's start touches it too.
+    if ($low.depth === 0 && index > 0) {
+      index -= 1;
+      from -= doc.child(index).nodeSize;
+    }
+    for (; index < doc.childCount && from <= b; index += 1) {
+      const child = doc.child(index);
+      const renewed = fresh.has(index) ? null : renewChild(child, from);
+      if (renewed) fresh.set(index, renewed);
+      from += child.nodeSize;
+    }
+  }
+  if (fresh.size === 0) return null;
+  const children = doc.content.content.slice();
+  for (const [index, child] of fresh) children[index] = child;
+  return doc.copy(Fragment.fromArray(children));
 }
 
 /**
