@@ -5,3 +5,8 @@ import fc from "fast-check";
 // reproducible.
 const seed = process.env.VELLUX_PROPERTY_SEED;
 if (seed) fc.configureGlobal({ seed: Number(seed) });
+
+// jsdom lays nothing out and has no scrollIntoView; scrolling is checked in the browser tests.
+if (typeof Element !== "undefined" && !("scrollIntoView" in Element.prototype)) {
+  Element.prototype.scrollIntoView = () => undefined;
+}

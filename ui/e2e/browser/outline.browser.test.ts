@@ -95,6 +95,28 @@ describe("the outline", () => {
       .toBe(true);
   });
 
+  it("goes to a heading not drawn yet at 200 % zoom", async () => {
+    const hosted = await openLong();
+    const { page } = hosted;
+    await page.setViewportSize({ width: 1700, height: 800 });
+    await page.getByRole("combobox", { name: "Editor zoom" }).selectOption("200");
+    await expect.poll(() => page.locator(".editor-zoom").evaluate((e) => getComputedStyle(e).zoom)).toBe("2");
+    const outline = page.getByRole("complementary", { name: "Document outline" });
+    await outline.locator(".outline-list").evaluate((list) => {
+      list.scrollTop = list.scrollHeight / 2;
+    });
+    const target = outline.getByRole("button", { name: "Section 1500", exact: true });
+    await target.click();
+    await expect
+      .poll(async () => {
+        const state = await headingState(hosted, "Section 1500");
+        return state.drawn && state.inView && state.caretInHeading;
+      })
+      .toBe(true);
+    await expect.poll(() => undrawnInView(hosted)).toBe(0);
+    expect((await headingState(hosted, "Section 1500")).inView).toBe(true);
+  });
+
   it("is dragged wider and narrower within 150 and 600 pixels, and keeps its width after a restart", async () => {
     const hosted = await openLong();
     const { page } = hosted;
