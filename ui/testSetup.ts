@@ -7,6 +7,5 @@ const seed = process.env.VELLUX_PROPERTY_SEED;
 if (seed) fc.configureGlobal({ seed: Number(seed) });
 
 // jsdom lays nothing out and has no scrollIntoView; scrolling is checked in the browser tests.
-if (typeof Element !== "undefined" && !("scrollIntoView" in Element.prototype)) {
-  Element.prototype.scrollIntoView = () => undefined;
-}
+const elementPrototype = typeof Element === "undefined" ? null : (Element.prototype as Partial<Element>);
+if (elementPrototype && !elementPrototype.scrollIntoView) elementPrototype.scrollIntoView = () => undefined;

@@ -24,3 +24,14 @@ export function wheelZoomDirection(deltaY: number): 1 | -1 | 0 {
   if (deltaY > 0) return -1;
   return 0;
 }
+
+/** What Ctrl with a key does to the zoom: "+"/"=" in, "-" out, "0" back to 100 %; null for other keys. */
+export function keyZoomChange(
+  event: Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "altKey">,
+): 1 | -1 | "reset" | null {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  if (event.key === "+" || event.key === "=") return 1;
+  if (event.key === "-" || event.key === "_") return -1;
+  if (event.key === "0") return "reset";
+  return null;
+}

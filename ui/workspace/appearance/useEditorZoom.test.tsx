@@ -36,6 +36,29 @@ describe("the editor zoom state", () => {
     expect(zoom.level).toBe(175);
   });
 
+  it("steps with Ctrl + plus and minus, goes back to 100 % with Ctrl + 0, and ignores keys in a dialog", () => {
+    const press = (key: string, target: Element = document.body, ctrlKey = true) => {
+      const event = new KeyboardEvent("keydown", { key, ctrlKey, bubbles: true, cancelable: true });
+      act(() => void target.dispatchEvent(event));
+      return event.defaultPrevented;
+    };
+    expect(press("=")).toBe(true);
+    press("+");
+    expect(zoom.level).toBe(125);
+    press("-");
+    expect(zoom.level).toBe(110);
+    expect(press("-", document.body, false)).toBe(false);
+    expect(zoom.level).toBe(110);
+    const dialog = document.createElement("div");
+    dialog.setAttribute("role", "dialog");
+    document.body.append(dialog);
+    expect(press("0", dialog)).toBe(false);
+    expect(zoom.level).toBe(110);
+    dialog.remove();
+    press("0");
+    expect(zoom.level).toBe(100);
+  });
+
   it("steps on Ctrl + wheel over the editor and lets go of the page when unmounted", () => {
     const wheel = () => {
       const event = new WheelEvent("wheel", { deltaY: -100, ctrlKey: true, bubbles: true, cancelable: true });
