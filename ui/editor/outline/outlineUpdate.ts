@@ -1,3 +1,4 @@
+import { sharedBlockEnds } from "../sharedBlocks";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { entryAt, type OutlineCollector, type OutlineEntry } from "./outlineEntries";
 
@@ -37,15 +38,9 @@ export function outlineAfterChange(
   const { entries } = previous;
   const oldBlocks = previous.doc.content.content;
   const newBlocks = doc.content.content;
-  const shortest = Math.min(oldBlocks.length, newBlocks.length);
-  // Blocks [0, first) are the same nodes in both documents, at the same positions.
-  let first = 0;
-  while (first < shortest && oldBlocks[first] === newBlocks[first]) first += 1;
-  // So are the last `kept` blocks, moved by `shift`.
-  let kept = 0;
-  const oldLast = oldBlocks.length - 1;
-  const newLast = newBlocks.length - 1;
-  while (kept < shortest - first && oldBlocks[oldLast - kept] === newBlocks[newLast - kept]) kept += 1;
+  // Blocks [0, first) are the same nodes in both documents, at the same positions; so are the last
+  // `kept` blocks, moved by `shift`.
+  const { start: first, end: kept } = sharedBlockEnds(oldBlocks, newBlocks);
   const oldSize = previous.doc.content.size;
   const shift = doc.content.size - oldSize;
   const start = first < oldBlocks.length ? previous.starts[first] : oldSize;

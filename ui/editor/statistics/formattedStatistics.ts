@@ -1,3 +1,4 @@
+import { sharedBlockEnds } from "../sharedBlocks";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { cursorAfter, type DocumentStatistics } from "./documentStatistics";
 import { createTextCounter, type TextCounter } from "./textCounts";
@@ -191,13 +192,7 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
     if (index.doc === doc) return index;
     const before = index.doc.content.content;
     const after = doc.content.content;
-    const shorter = Math.min(before.length, after.length);
-    let same = 0;
-    while (same < shorter && before[same] === after[same]) same += 1;
-    let sameEnd = 0;
-    while (sameEnd < shorter - same && before[before.length - 1 - sameEnd] === after[after.length - 1 - sameEnd]) {
-      sameEnd += 1;
-    }
+    const { start: same, end: sameEnd } = sharedBlockEnds(before, after);
     const removed = before.length - same - sameEnd;
     const added = after.length - same - sameEnd;
     // Another document altogether: counting it afresh is as quick and keeps the arrays tight.
