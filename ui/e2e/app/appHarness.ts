@@ -1,6 +1,6 @@
 // Starts the real vellux program under WebKitWebDriver and drives its page. Needs a display
 // (scripts/test runs the app tests under Xvfb) and a built program (build/vellux).
-import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+import { execFileSync, spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { mkdtempSync, existsSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -153,4 +153,15 @@ export async function waitFor<T>(
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+/** Runs xdotool, the X tool the app tests type and click with. */
+export const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
+
+/** Gives the app's window the keyboard focus, found by a title set for the purpose. */
+export async function focusWindow(app: AppSession): Promise<void> {
+  const title = `focus-${Math.random().toString(36).slice(2)}`;
+  await invokeInApp(app, "window|set_title", { title });
+  const id = xdotool("search", "--onlyvisible", "--name", title).trim().split("\n")[0];
+  xdotool("windowfocus", "--sync", id);
 }

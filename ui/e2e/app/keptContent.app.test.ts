@@ -1,19 +1,9 @@
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { By } from "selenium-webdriver";
-import { invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
-
-const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
-
-async function focusWindow(app: AppSession) {
-  const title = `focus-${Math.random().toString(36).slice(2)}`;
-  await invokeInApp(app, "window|set_title", { title });
-  const id = xdotool("search", "--onlyvisible", "--name", title).trim().split("\n")[0];
-  xdotool("windowfocus", "--sync", id);
-}
+import { launchApp, waitFor, type AppSession, focusWindow, xdotool } from "./appHarness";
 
 const textOf = (app: AppSession, selector: string) =>
   app.driver.executeScript<string | null>("return document.querySelector(arguments[0])?.textContent ?? null", selector);

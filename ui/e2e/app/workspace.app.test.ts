@@ -1,20 +1,12 @@
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, statSync, truncateSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
 import { By } from "selenium-webdriver";
-import { hostTool, invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
+import { hostTool, launchApp, waitFor, type AppSession, focusWindow, xdotool } from "./appHarness";
 
-const xdotool = (...args: string[]) => execFileSync("xdotool", args, { encoding: "utf8" });
 const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-async function focusWindow(app: AppSession) {
-  const title = `focus-${Math.random().toString(36).slice(2)}`;
-  await invokeInApp(app, "window|set_title", { title });
-  const id = xdotool("search", "--onlyvisible", "--name", title).trim().split("\n")[0];
-  xdotool("windowfocus", "--sync", id);
-}
 
 const editorText = (app: AppSession) =>
   app.driver.executeScript<string>('return document.querySelector(".editor-content .ProseMirror")?.textContent ?? ""');
