@@ -24,6 +24,8 @@ export interface CommandEditor {
   markdown(): Promise<string>;
   /** One Undo. */
   undo(): void;
+  /** Destroys the editor and takes its DOM off the page, so none of its timers outlives the test file. */
+  destroy(): void;
 }
 
 /** Makes an editor for command tests (the editor's DOM is attached to the page). */
@@ -35,6 +37,10 @@ export function createCommandEditor(): CommandEditor {
   return {
     editor,
     session,
+    destroy() {
+      editor.destroy();
+      editor.view.dom.remove();
+    },
     async open(markdown) {
       const { editorContent, canonicalMarkdown } = await session.conversions.markdownToEditor(markdown);
       store.load(markdown, canonicalMarkdown);

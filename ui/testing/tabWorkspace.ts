@@ -109,6 +109,8 @@ export function tabWorkspace(options: FixtureOptions = {}) {
   });
   const stopFollowing = tabs.followStore();
   onTestFinished(stopFollowing);
+  // A focused editor's selection timer must not fire after the test's page is gone.
+  onTestFinished(() => services.session.editor.destroy());
   const context = buildFlowContext(
     services,
     tabs,

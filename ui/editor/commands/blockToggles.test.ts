@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { setCodeBlockLanguage, toggleCodeBlock } from "./codeBlockCommands";
 import { toggleBulletList, toggleOrderedList } from "./listToggles";
@@ -9,6 +9,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 describe("list toggles", () => {
   it.each([

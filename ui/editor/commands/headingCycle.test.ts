@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { cycleHeading } from "./headingCycle";
 import { runCommand } from "./runCommand";
@@ -8,6 +8,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 describe("heading cycle", () => {
   it.each([

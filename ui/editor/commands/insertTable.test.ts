@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { insertTable } from "./insertTable";
 import { runCommand } from "./runCommand";
@@ -8,6 +8,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 /** The table's rows as the cells' text, and whether each row is a header row. */
 function tableRows(): { header: boolean; cells: string[] }[] {

@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { insertImage } from "./insertImage";
 import { insertLink, linkPromptInitialValue, removeLink } from "./linkCommands";
@@ -9,6 +9,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 const selectedText = () => t.editor.state.doc.textBetween(t.editor.state.selection.from, t.editor.state.selection.to);
 

@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { runCommand } from "./runCommand";
 import { toggleTaskList } from "./taskListToggle";
@@ -7,6 +7,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 describe("task list", () => {
   it("makes one unchecked item per non-blank selected line, saved as a task list", () => {

@@ -1,5 +1,5 @@
 import { AllSelection } from "@tiptap/pm/state";
-import { beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { createCommandEditor, type CommandEditor } from "../../testing/commandEditor";
 import { readToolbarState, type ToolbarState } from "./toolbarState";
 
@@ -7,6 +7,7 @@ let t: CommandEditor;
 beforeAll(() => {
   t = createCommandEditor();
 });
+afterAll(() => t.destroy());
 
 describe("toolbar state", () => {
   it.each<[string, string, Partial<ToolbarState>]>([
