@@ -52,6 +52,9 @@ interface NestedHeading {
 
 const NO_HEADINGS: readonly NestedHeading[] = Object.freeze([]);
 
+/** A container with at least this many children keeps what it found in each child. */
+const LONG_CONTAINER = 64;
+
 /** Collects a document's outline, remembering what it found in each node for the next document. */
 export interface OutlineCollector {
   /** The entries of `doc`, in document order. */
@@ -67,21 +70,24 @@ export interface OutlineCollector {
 export function createOutlineCollector(): OutlineCollector {
   const found = new WeakMap<ProseMirrorNode, readonly NestedHeading[]>();
 
-  const headingsIn = (node: ProseMirrorNode): readonly NestedHeading[] => {
+  // Kept for the top-level blocks and the children of long containers only: a memory entry for every
+  // list item and table cell of a long document cost more than walking a short block again.
+  const headingsIn = (node: ProseMirrorNode, keep = true): readonly NestedHeading[] => {
     // A text block other than a heading holds inline content only; a leaf holds nothing.
     if (node.type.name !== HEADING && (node.isTextblock || node.isLeaf)) return NO_HEADINGS;
     let headings = found.get(node);
     if (headings === undefined) {
       headings = node.type.name === HEADING ? [headingAt(node, 0)] : childHeadings(node);
-      found.set(node, headings);
+      if (keep) found.set(node, headings);
     }
     return headings;
   };
 
   const childHeadings = (node: ProseMirrorNode): readonly NestedHeading[] => {
     let headings: NestedHeading[] | null = null;
+    const keepChildren = node.childCount >= LONG_CONTAINER;
     node.forEach((child, offset) => {
-      const inner = headingsIn(child);
+      const inner = headingsIn(child, keepChildren);
       if (inner.length === 0) return;
       headings ??= [];
       // Inside `node`, a child at `offset` starts at offset + 1 from the position before `node`.

@@ -70,6 +70,12 @@ function lastBelow(values: Float64Array, count: number, limit: number): number {
   return low - 1;
 }
 
+// Figures are kept for the top-level blocks and for the children of long containers (a list or table
+// of many items), not for every node: a document of 36,000 blocks holds ~200,000 nodes, and a figures
+// record for each of them cost more memory than the text. A short container is summed again from its
+// children when asked, which costs the size of one block.
+const LONG_CONTAINER = 64;
+
 /** Makes the counter of formatted documents; its cache lives as long as it does. */
 export function createFormattedStatistics(counter: TextCounter = createTextCounter()): FormattedStatistics {
   const figuresByBlock = new WeakMap<ProseMirrorNode, BlockFigures>();
@@ -77,11 +83,11 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   let last: { doc: ProseMirrorNode; head: number; result: DocumentStatistics } | null = null;
 
   /**
-   * The figures of a block: counted for a text block, summed over the children for any other. Every
-   * block's figures are kept by its node, so an edit in a long list or table counts the changed text
-   * block and sums the children of the blocks around it.
+   * The figures of a block: counted for a text block, summed over the children for any other. They are
+   * kept by the block's node when `keep` says so, so an edit in a long list or table counts the changed
+   * text block and sums the kept children of the blocks around it.
    */
-  function figuresOf(block: ProseMirrorNode): BlockFigures {
+  function figuresOf(block: ProseMirrorNode, keep = true): BlockFigures {
     const known = figuresByBlock.get(block);
     if (known) return known;
     let figures: BlockFigures;
@@ -93,8 +99,9 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
       let lines = 0;
       let words = 0;
       let codePoints = 0;
+      const keepChildren = block.childCount >= LONG_CONTAINER;
       block.forEach((child) => {
-        const inner = figuresOf(child);
+        const inner = figuresOf(child, keepChildren);
         textBlocks += inner.textBlocks;
         lines += inner.lines;
         words += inner.words;
@@ -102,7 +109,7 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
       });
       figures = { textBlocks, lines, words, codePoints };
     }
-    figuresByBlock.set(block, figures);
+    if (keep) figuresByBlock.set(block, figures);
     return figures;
   }
 
@@ -114,7 +121,7 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
     let found: PlacedTextBlock | null = null;
     for (let i = 0; i < block.childCount; i += 1) {
       const child = block.child(i);
-      const figures = figuresOf(child);
+      const figures = figuresOf(child, block.childCount >= LONG_CONTAINER);
       if (figures.textBlocks > 0) {
         found = edgeTextBlock(child, childPos, childLine, last);
         if (!last) return found;
@@ -143,7 +150,7 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
     let before: PlacedTextBlock | null = null;
     for (let i = 0; i < block.childCount && childPos < head; i += 1) {
       const child = block.child(i);
-      const figures = figuresOf(child);
+      const figures = figuresOf(child, block.childCount >= LONG_CONTAINER);
       if (figures.textBlocks > 0) {
         before = latest;
         latest = { node: child, pos: childPos, line: childLine };
