@@ -9,7 +9,8 @@ import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 /**
  * Answers one request; the block mirror is the runner's copy of the document. A request for HTML in
  * parts sends all but the last part through `sendPart` before the answer is returned. An answer of
- * HTML carries what of the Markdown the formatted editor loses.
+ * HTML carries what of the Markdown the formatted editor loses. A document's Markdown after the first
+ * comes as the change from the one before (`keep`).
  */
 export function answerConversionRequest(
   request: ConversionRequest,
@@ -18,8 +19,12 @@ export function answerConversionRequest(
 ): ConversionReply {
   try {
     let result: string;
-    if (request.op === "blocksToMarkdown") result = mirror.apply(request.patch);
-    else if (request.op === "primeBlocks") {
+    if (request.op === "blocksToMarkdown") {
+      const answer = mirror.apply(request.patch);
+      if ("whole" in answer) return { id: request.id, ok: true, result: answer.whole };
+      const { keepStart, keepEnd, middle } = answer.change;
+      return { id: request.id, ok: true, result: middle, keep: [keepStart, keepEnd] };
+    } else if (request.op === "primeBlocks") {
       mirror.prime(request.blocks, request.fresh);
       result = "";
     } else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);

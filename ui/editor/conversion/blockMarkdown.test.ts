@@ -3,7 +3,7 @@ import { join } from "node:path";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { createEditorCodec } from "../schema/editorSchema";
-import { createBlockMirror, OUT_OF_STEP } from "./blockMarkdown";
+import { createBlockMirror, markdownAfter, OUT_OF_STEP, type BlockPatch } from "./blockMarkdown";
 import { htmlToMarkdown } from "./htmlToMarkdown";
 import { createTestConversions } from "../../testing/editorDocument";
 
@@ -36,14 +36,16 @@ const BLOCKS = [
 
 const documents = fc.array(fc.constantFrom(...BLOCKS), { maxLength: 14 }).map((blocks) => blocks.join("\n\n"));
 
+/** The whole text of a reset patch's answer. */
+const wholeText = (mirror: ReturnType<typeof createBlockMirror>, insert: string[]) =>
+  markdownAfter("", mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert }));
+
 async function expectSameByBlocks(markdown: string) {
   const { editorContent } = await markdownToEditor(markdown);
   const doc = parseEditorHtml(editorContent);
   const mirror = createBlockMirror();
   const insert = Array.from({ length: doc.childCount }, (_, i) => blockHtml(doc.child(i)));
-  expect(mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert }), JSON.stringify(markdown)).toBe(
-    htmlToMarkdown(serializeEditorDoc(doc)),
-  );
+  expect(wholeText(mirror, insert), JSON.stringify(markdown)).toBe(htmlToMarkdown(serializeEditorDoc(doc)));
 }
 
 describe("block-by-block conversion", () => {
@@ -77,9 +79,13 @@ describe("block-by-block conversion", () => {
     const first = [p("a"), p("b"), "<ul><li><p>x</p></li></ul>"];
     const second = [p("c"), p("b")];
     let count = 0;
+    let text = "";
     // Sent whole, or as an edit that replaces every block.
     const send = (insert: string[], reset: boolean) => {
-      const text = mirror.apply({ reset, baseCount: count, start: 0, deleteCount: reset ? 0 : count, insert });
+      text = markdownAfter(
+        text,
+        mirror.apply({ reset, baseCount: count, start: 0, deleteCount: reset ? 0 : count, insert }),
+      );
       count = insert.length;
       return text;
     };
@@ -106,10 +112,7 @@ describe("block-by-block conversion", () => {
     mirror.prime(blocks.slice(0, 4), true);
     mirror.prime(blocks.slice(4), false);
     converted.length = 0;
-    const whole = mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks });
-    expect(whole).toBe(
-      createBlockMirror().apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks }),
-    );
+    expect(wholeText(mirror, blocks)).toBe(wholeText(createBlockMirror(), blocks));
     expect(converted).toEqual([ul("y") + ul("z")]);
     // What was primed serves that one patch only.
     mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("other")] });
@@ -121,23 +124,51 @@ describe("block-by-block conversion", () => {
   it("follows edits: inserted, removed and changed blocks", () => {
     const mirror = createBlockMirror();
     const p = (t: string) => `<p>${t}</p>`;
-    mirror.apply({
-      reset: true,
-      baseCount: 0,
-      start: 0,
-      deleteCount: 0,
-      insert: [p("a"), "<ul><li><p>x</p></li></ul>", p("b")],
-    });
-    expect(
-      mirror.apply({ reset: false, baseCount: 3, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] }),
-    ).toBe("a\n\n- x\n\n* y\n\nb\n");
-    expect(mirror.apply({ reset: false, baseCount: 4, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
-    expect(mirror.apply({ reset: false, baseCount: 3, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe(
-      "c\n\nd\n\n- y\n\nb\n",
+    let text = wholeText(mirror, [p("a"), "<ul><li><p>x</p></li></ul>", p("b")]);
+    const edit = (patch: Omit<BlockPatch, "reset">) =>
+      (text = markdownAfter(text, mirror.apply({ reset: false, ...patch })));
+    expect(edit({ baseCount: 3, start: 2, deleteCount: 0, insert: ["<ul><li><p>y</p></li></ul>"] })).toBe(
+      "a\n\n- x\n\n* y\n\nb\n",
     );
+    expect(edit({ baseCount: 4, start: 1, deleteCount: 1, insert: [] })).toBe("a\n\n- y\n\nb\n");
+    expect(edit({ baseCount: 3, start: 0, deleteCount: 1, insert: [p("c"), p("d")] })).toBe("c\n\nd\n\n- y\n\nb\n");
     // A sender that believes in another copy is told so instead of getting a wrong text.
     expect(() => mirror.apply({ reset: false, baseCount: 9, start: 0, deleteCount: 0, insert: [] })).toThrow(
       OUT_OF_STEP,
     );
   });
+
+  it("gives each edit's Markdown as a change that makes the text of converting the edited document whole", async () => {
+    // Blocks of every kind the conversion writes, including those that change how the whole text is
+    // put together: lists that join a run, empty paragraphs, a leading U+FEFF, open fences, code.
+    const pool: string[] = [];
+    for (const markdown of [...BLOCKS, "", "```\nopen fence", "   ", "- [ ] &#x20;", "1. one\n\n   two"]) {
+      const { editorContent } = await markdownToEditor(markdown);
+      const doc = parseEditorHtml(editorContent);
+      for (let i = 0; i < doc.childCount; i += 1) pool.push(blockHtml(doc.child(i)));
+    }
+    pool.push("<p></p>");
+    const block = fc.constantFrom(...pool);
+    const edit = fc.record({
+      at: fc.nat(),
+      deleteCount: fc.nat({ max: 3 }),
+      insert: fc.array(block, { maxLength: 3 }),
+    });
+    fc.assert(
+      fc.property(fc.array(block, { maxLength: 10 }), fc.array(edit, { maxLength: 12 }), (initial, edits) => {
+        const mirror = createBlockMirror();
+        const blocks = initial.slice();
+        let text = wholeText(mirror, initial);
+        for (const { at, deleteCount, insert } of edits) {
+          const start = blocks.length === 0 ? 0 : at % (blocks.length + 1);
+          const removed = Math.min(deleteCount, blocks.length - start);
+          const patch = { reset: false, baseCount: blocks.length, start, deleteCount: removed, insert };
+          text = markdownAfter(text, mirror.apply(patch));
+          blocks.splice(start, removed, ...insert);
+          expect(text).toBe(wholeText(createBlockMirror(), blocks));
+        }
+      }),
+      { numRuns: 400 },
+    );
+  }, 120_000);
 });

@@ -4,7 +4,6 @@ import { answerConversionRequest } from "./answerConversionRequest";
 import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
 import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
 import { markdownToHtml } from "./markdownToHtml";
-import { createDocumentTextSender } from "./textChange";
 
 // A stand-in for the worker: answers with the real conversion when told to, or never.
 class FakeWorker {
@@ -14,7 +13,6 @@ class FakeWorker {
   private listeners: ((event: MessageEvent<ConversionReply>) => void)[] = [];
   sent: ConversionReply[] = [];
   private mirror = createBlockMirror();
-  private asChange = createDocumentTextSender();
   constructor() {
     FakeWorker.started.push(this);
   }
@@ -34,7 +32,7 @@ class FakeWorker {
       this.sent.push(reply);
       for (const listener of this.listeners) listener({ data: reply } as MessageEvent<ConversionReply>);
     };
-    send(this.asChange(request, answerConversionRequest(request, this.mirror, send)));
+    send(answerConversionRequest(request, this.mirror, send));
   }
 }
 

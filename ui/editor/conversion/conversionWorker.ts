@@ -2,7 +2,6 @@
 import { answerConversionRequest } from "./answerConversionRequest";
 import { createBlockMirror } from "./blockMarkdown";
 import type { ConversionRequest } from "./conversionProtocol";
-import { createDocumentTextSender } from "./textChange";
 import { topLevelBlocksOf, warmUpTexts } from "./warmUp";
 
 // The text pipelines off the page's main thread. Requests are answered in the order they come; the
@@ -11,7 +10,6 @@ import { topLevelBlocksOf, warmUpTexts } from "./warmUp";
 /** Starts answering the page's requests; everything the worker keeps lives in here. */
 function startConversionWorker(scope: DedicatedWorkerGlobalScope): void {
   const mirror = createBlockMirror();
-  const asChange = createDocumentTextSender();
 
   // Until the first request, the worker runs the pipelines over warm-up texts, one short step at a
   // time, so the first file opened does not also pay for compiling and optimising them.
@@ -39,12 +37,7 @@ function startConversionWorker(scope: DedicatedWorkerGlobalScope): void {
   scope.addEventListener("message", (event: MessageEvent<ConversionRequest>) => {
     warming = false;
     const request = event.data;
-    scope.postMessage(
-      asChange(
-        request,
-        answerConversionRequest(request, mirror, (part) => scope.postMessage(part)),
-      ),
-    );
+    scope.postMessage(answerConversionRequest(request, mirror, (part) => scope.postMessage(part)));
   });
 }
 

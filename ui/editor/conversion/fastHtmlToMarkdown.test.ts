@@ -9,7 +9,7 @@ import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
 import { createEditorCodec } from "../schema/editorSchema";
 import { autolinkGuard } from "./autolinkGuard";
 import { collectedMarkdown } from "./markdownCorpus";
-import { conversionUnits, createBlockMirror } from "./blockMarkdown";
+import { conversionUnits, createBlockMirror, markdownAfter } from "./blockMarkdown";
 import { editorHtmlForMarkdown } from "./editorHtmlForMarkdown";
 import { emptyTaskItems } from "./emptyTaskItems";
 import { finishCanonicalMarkdown, htmlToMarkdown, markdownReading, markdownWriting } from "./htmlToMarkdown";
@@ -49,7 +49,10 @@ async function expectSameAsReference(markdown: string): Promise<void> {
   const label = JSON.stringify(markdown.slice(0, 200));
   expect(canonicalMarkdown, label).toBe(expected);
   expect(
-    createBlockMirror().apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks }),
+    markdownAfter(
+      "",
+      createBlockMirror().apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks }),
+    ),
     label,
   ).toBe(expected);
   expect(htmlToMarkdown(editorContent), label).toBe(finishCanonicalMarkdown(referenceRaw(editorContent)));

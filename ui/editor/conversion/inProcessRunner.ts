@@ -2,10 +2,13 @@ import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest } from "./answerConversionRequest";
 import type { ConversionRequest, ConversionRunner } from "./conversionProtocol";
 import type { LossyContent } from "./lossyContent";
+import { createDocumentTextReceiver } from "./textChange";
 
 /** The pipelines on the calling thread, for tests and for pages that cannot start a worker. */
 export function createLoadedInProcessRunner(): ConversionRunner {
   const mirror = createBlockMirror();
+  // A document's Markdown after the first comes as a change, as from the worker.
+  const documentText = createDocumentTextReceiver();
   let nextId = 0;
   const call = async (
     request: ConversionRequest,
@@ -15,9 +18,12 @@ export function createLoadedInProcessRunner(): ConversionRunner {
     const reply = answerConversionRequest(request, mirror, (part) => {
       if (part.ok) onPart?.(part.result);
     });
-    if (!reply.ok) throw new Error(reply.message);
+    if (!reply.ok) {
+      if (request.op === "blocksToMarkdown") documentText.forget();
+      throw new Error(reply.message);
+    }
     if (reply.lossy) onLossyContent?.(reply.lossy);
-    return reply.result;
+    return request.op === "blocksToMarkdown" ? documentText.receive(reply, request.patch.copy) : reply.result;
   };
   return {
     markdownToHtml: (text, onPart, onLossyContent) =>

@@ -1,0 +1,44 @@
+import { fastBlockMarkdown } from "./fastMarkdown/fastBlockMarkdown";
+import { htmlToRawMarkdown } from "./htmlToMarkdown";
+import { type NormalizedPiece, normalizeMarkdownPiece } from "./normalizeMarkdown";
+
+// Top-level blocks are written independently and joined by one empty line, except that the marker
+// of a list depends on the list right before it; a run of consecutive lists is therefore converted
+// as one unit.
+
+/** Whether a top-level block is a list (a run of lists makes one unit). */
+export const isList = (html: string) => html.startsWith("<ul") || html.startsWith("<ol");
+
+/** Groups blocks into conversion units: a run of lists is one unit, every other block its own. */
+export function conversionUnits(blocks: readonly string[]): string[] {
+  const units: string[] = [];
+  let run = "";
+  for (const block of blocks) {
+    if (isList(block)) {
+      run += block;
+      continue;
+    }
+    if (run) units.push(run);
+    run = "";
+    units.push(block);
+  }
+  if (run) units.push(run);
+  return units;
+}
+
+/** One unit's Markdown: written directly when it is plain, else through the pipeline. */
+export function unitMarkdown(unit: string): string {
+  return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
+}
+
+/** What is kept of a unit: its Markdown, and that Markdown normalised on its own where it can be. */
+export interface UnitMarkdown {
+  raw: string;
+  /** Null when the unit cannot be normalised apart from the text after it (it leaves a fence open). */
+  normalized: NormalizedPiece | null;
+}
+
+/** A unit's Markdown with its normalised form. */
+export function unitEntry(raw: string): UnitMarkdown {
+  return { raw, normalized: normalizeMarkdownPiece(raw) };
+}
