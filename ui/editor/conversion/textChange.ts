@@ -1,9 +1,9 @@
 import { utf8Length, utf8LengthAfterReplacing } from "../statistics/utf8Size";
-import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
+import type { ConversionReply } from "./conversionProtocol";
 
 // A text as the change from the text before it: what both ends keep and what goes between. The
-// worker answers each keystroke with its document's whole Markdown; sending only the change spares
-// the page from taking over megabytes of text it already has.
+// worker answers each keystroke with the change its document's Markdown made (`documentCopy.ts`),
+// which spares the page from taking over megabytes of text it already has.
 
 export interface TextChange {
   /** Characters kept from the start of the text before. */
@@ -30,26 +30,6 @@ export function changeBetween(before: string, after: string): TextChange {
 
 export function applyChange(before: string, change: TextChange): string {
   return before.slice(0, change.keepStart) + change.middle + before.slice(before.length - change.keepEnd);
-}
-
-/**
- * The worker's side: sends each document Markdown after the first as the change from the one before
- * of the same copy. A document sent whole (`reset`) starts again from a whole text; a failure, which
- * clears every copy, does so for all of them.
- */
-export function createDocumentTextSender() {
-  // Per copy of a document (`BlockPatch.copy`).
-  const lastSent = new Map<number, string>();
-  return (request: ConversionRequest, reply: ConversionReply): ConversionReply => {
-    if (request.op !== "blocksToMarkdown") return reply;
-    const copy = request.patch.copy ?? 0;
-    const before = request.patch.reset ? null : (lastSent.get(copy) ?? null);
-    if (reply.ok) lastSent.set(copy, reply.result);
-    else lastSent.clear();
-    if (!reply.ok || before === null) return reply;
-    const change = changeBetween(before, reply.result);
-    return { ...reply, result: change.middle, keep: [change.keepStart, change.keepEnd] };
-  };
 }
 
 /**
