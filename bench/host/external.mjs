@@ -1,7 +1,10 @@
 // Black-box benchmark: the editor as a user meets it, measured from outside on the X display.
 //   node bench/host/external.mjs [--peers] [sizes in KB, default 10,1000,10000]
 // Run under xvfb-run (a 24-bit screen) after scripts/build; scripts/bench does both. With --peers, ReText
-// (from Debian; installed here when missing) is measured the same way in the same run, interleaved.
+// (from Debian; installed here when missing) is measured the same way in the same run, interleaved. With
+// --floor, so is the floor: a bare GTK + WebKitGTK window that shows the file's text as plain text and lets
+// it be edited (bareview.c, built on the fly), and vellux's distance above it is printed. VELLUX_BINARY
+// names another vellux build to measure (an A/B against a saved build, say).
 //
 // For each editor, size and run: the editor starts with the generated document named on its command
 // line; "shown" is the first screen capture holding 90 % of the text the settled window holds (settled:
@@ -22,6 +25,7 @@ import { treeMemory } from "./processTree.mjs";
 const root = resolve(import.meta.dirname, "../..");
 const args = process.argv.slice(2);
 const withPeers = args.includes("--peers");
+const withFloor = args.includes("--floor");
 const sizesKb = (args.find((arg) => !arg.startsWith("--")) ?? "10,1000,10000").split(",").map(Number);
 const runs = Number(process.env.BENCH_RUNS ?? 3);
 const KEYS = 20;
@@ -152,7 +156,15 @@ function ensureReText() {
   if (result.status !== 0) throw new Error("ReText could not be installed");
 }
 
-const editors = [{ name: "vellux", command: join(root, "build/vellux"), args: [] }];
+/** The floor program, compiled into `folder`. */
+function buildBareView(folder) {
+  const binary = join(folder, "bareview");
+  const flags = execFileSync("pkg-config", ["--cflags", "--libs", "gtk+-3.0", "webkit2gtk-4.1"], { encoding: "utf8" });
+  execFileSync("cc", ["-O2", "-o", binary, join(import.meta.dirname, "bareview.c"), ...flags.trim().split(/\s+/)]);
+  return binary;
+}
+
+const editors = [{ name: "vellux", command: process.env.VELLUX_BINARY ?? join(root, "build/vellux"), args: [] }];
 if (withPeers) {
   ensureReText();
   editors.push({ name: "ReText", command: "retext", args: [] });
@@ -163,6 +175,7 @@ const { runnerImport } = await import(uiRequire.resolve("vite"));
 const { module: sample } = await runnerImport(join(root, "bench/conversion/page/sampleMarkdown.ts"));
 const folder = mkdtempSync(join(tmpdir(), "vellux-external-docs-"));
 const screen = watchScreen(folder);
+if (withFloor) editors.push({ name: "bare web view", command: buildBareView(folder), args: [], floor: true });
 try {
   const results = new Map(); // "size/editor" → runs
   const documents = sizesKb.map((kb) => {
@@ -195,10 +208,15 @@ try {
       (s) =>
         `${s.name} shown ${(s.shownMs / 1000).toFixed(2)} s, last key on screen ${s.keyMs.toFixed(0)} ms, PSS ${s.pssMb.toFixed(0)} MB`,
     );
-    if (summary.length > 1) {
-      const [ours, peer] = summary;
+    const [ours] = summary;
+    for (const [index, peer] of summary.entries()) {
+      if (index === 0) continue;
+      // The floor's PSS falls with other WebKit programs on the machine as vellux's does (shared pages
+      // are divided among the processes that map them), so compare them within one run.
       parts.push(
-        `vellux/${peer.name}: shown ${(ours.shownMs / peer.shownMs).toFixed(2)}×, key ${(ours.keyMs / Math.max(1, peer.keyMs)).toFixed(2)}×, PSS ${(ours.pssMb / peer.pssMb).toFixed(2)}×`,
+        editors[index].floor
+          ? `vellux above the floor: shown +${((ours.shownMs - peer.shownMs) / 1000).toFixed(2)} s, PSS +${(ours.pssMb - peer.pssMb).toFixed(0)} MB`
+          : `vellux/${peer.name}: shown ${(ours.shownMs / peer.shownMs).toFixed(2)}×, key ${(ours.keyMs / Math.max(1, peer.keyMs)).toFixed(2)}×, PSS ${(ours.pssMb / peer.pssMb).toFixed(2)}×`,
       );
     }
     console.log(`${String(kb).padStart(6)} KB | ${parts.join(" | ")} (medians of ${runs} runs)`);

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  trace.mark("gtk-ready");
   const std::unique_ptr<gchar, decltype(&g_free)> workingFolder(g_get_current_dir(), g_free);
   auto checked = vellux::commands::checkLaunchArguments(launchArgs, workingFolder.get());
   for (const auto& refusal : checked.refusals) std::fprintf(stderr, "vellux: %s\n", refusal.c_str());

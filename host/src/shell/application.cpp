@@ -24,20 +24,28 @@ Application::~Application() {
 }
 
 int Application::run() {
+  startWindow();
   // No arguments: GApplication would otherwise take options it knows out of them.
   return g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
 }
 
+void Application::startWindow() {
+  window_ = std::make_unique<MainWindow>(options_, dispatcher_, trace_);
+  // While the page's process is still starting, so the page's first paint already has the desktop's
+  // colour scheme.
+  colorScheme_ = std::make_unique<DesktopColorScheme>(gtk_settings_get_default());
+  dialogs_.setOwner(window_->gtkWindow());
+  // Before the main loop runs, so the page's first request already finds them.
+  addPageRequests(table_, *window_);
+}
+
 void Application::onActivate(GtkApplication* application, gpointer self) {
   auto* app = static_cast<Application*>(self);
-  if (app->window_) return;
-  // Before the web view exists, so the page's first paint already has the desktop's colour scheme.
-  app->colorScheme_ = std::make_unique<DesktopColorScheme>(gtk_settings_get_default());
-  app->window_ = std::make_unique<MainWindow>(application, app->options_, app->trace_);
-  app->dialogs_.setOwner(app->window_->gtkWindow());
-  addPageRequests(app->table_, *app->window_);
-  app->window_->connectBridge(app->dispatcher_);
-  app->window_->show();
+  // A second activation (the desktop asking again) finds the window already shown.
+  if (app->windowShown_) return;
+  app->windowShown_ = true;
+  app->window_->show(application);
+  app->trace_.mark("window-shown");
 }
 
 }  // namespace vellux::shell

@@ -33,6 +33,9 @@ class Application {
   int run();
 
  private:
+  // The window and its page, loading at once, so the page's processes start while the application
+  // registers.
+  void startWindow();
   static void onActivate(GtkApplication* application, gpointer self);
 
   // Members go in reverse order: the window first, then the runner, which waits for its workers before
@@ -46,6 +49,7 @@ class Application {
   GObjectPtr<GtkApplication> application_;
   std::unique_ptr<DesktopColorScheme> colorScheme_;
   std::unique_ptr<MainWindow> window_;
+  bool windowShown_ = false;
 };
 
 }  // namespace vellux::shell

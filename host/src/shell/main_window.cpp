@@ -9,11 +9,32 @@
 
 namespace vellux::shell {
 
-MainWindow::MainWindow(GtkApplication* application, WindowOptions options, StartupTrace& trace)
+MainWindow::MainWindow(WindowOptions options, const bridge::Dispatcher& dispatcher, StartupTrace& trace)
     : options_(options), trace_(trace) {
+  // The page first: its processes start while the window is built and the application registers.
+  context_ = createWebContext();
+  view_ = createWebView(context_.get(), options_.automation);
+  if (options_.automation) allowAutomation(context_.get(), view_.get());
+  keepNavigationInApp(view_.get());
+  transport_ = std::make_unique<BridgeTransport>(view_.get(), dispatcher);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
+  // Scripts cannot close the window behind the page's back; automation's session end can.
+  g_signal_connect_swapped(view_.get(), "close", G_CALLBACK(+[](MainWindow* self) { self->destroy(); }), this);
+  // Under automation the WebDriver session loads the page.
+  if (!options_.automation) webkit_web_view_load_uri(view_.get(), app::kStartUrl);
+  trace_.mark("load-started");
+  // The dictionaries take a while to load; the page's process starts meanwhile, and the page has no
+  // words to check before it shows a document.
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      +[](gpointer context) -> gboolean {
+        enableSpellChecking(static_cast<WebKitWebContext*>(context));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(context_.get()), g_object_unref);
+
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);
-  gtk_window_set_application(window, application);
   gtk_window_set_title(window, app::kInitialTitle);
   gtk_window_set_default_size(window, app::kInitialWidth, app::kInitialHeight);
   GdkGeometry hints{};
@@ -24,11 +45,6 @@ MainWindow::MainWindow(GtkApplication* application, WindowOptions options, Start
 
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), box_);
-
-  context_ = createWebContext();
-  view_ = createWebView(context_.get(), options_.automation);
-  if (options_.automation) allowAutomation(context_.get(), view_.get());
-  keepNavigationInApp(view_.get());
   gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_.get()), TRUE, TRUE, 0);
 
   menu_ = std::make_unique<MenuBar>(
@@ -45,9 +61,6 @@ MainWindow::MainWindow(GtkApplication* application, WindowOptions options, Start
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDeleteEvent), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(onKeyPress), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
-  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
-  // Scripts cannot close the window behind the page's back; automation's session end can.
-  g_signal_connect_swapped(view_.get(), "close", G_CALLBACK(+[](MainWindow* self) { self->destroy(); }), this);
 }
 
 MainWindow::~MainWindow() {
@@ -61,13 +74,8 @@ MainWindow::~MainWindow() {
   }
 }
 
-void MainWindow::connectBridge(const bridge::Dispatcher& dispatcher) {
-  transport_ = std::make_unique<BridgeTransport>(view_.get(), dispatcher);
-  // Under automation the WebDriver session loads the page.
-  if (!options_.automation) webkit_web_view_load_uri(view_.get(), app::kStartUrl);
-}
-
-void MainWindow::show() {
+void MainWindow::show(GtkApplication* application) {
+  gtk_window_set_application(gtkWindow(), application);
   gtk_widget_show_all(window_);
   gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
 }
@@ -154,7 +162,10 @@ void MainWindow::onDestroy(GtkWidget*, gpointer self) {
 void MainWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* window = static_cast<MainWindow*>(self);
   // A new page starts without close listeners; it subscribes again if it wants to decide.
-  if (event == WEBKIT_LOAD_COMMITTED) window->pageListensForClose_ = false;
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    window->pageListensForClose_ = false;
+    window->trace_.mark("load-committed");
+  }
   if (event == WEBKIT_LOAD_FINISHED) window->trace_.loadFinished(window->view_.get());
 }
 

@@ -21,19 +21,21 @@ struct WindowOptions {
   bool automation = false;  // driven by WebKitWebDriver for app tests
 };
 
-// The window lives as long as this object or until it is destroyed, whichever comes first; `application`
-// keeps running while it is open.
+// The window lives as long as this object or until it is destroyed, whichever comes first. It can be
+// made, and its page can start loading, before the application is registered; it joins the application
+// when it is shown.
 class MainWindow {
  public:
-  MainWindow(GtkApplication* application, WindowOptions options, StartupTrace& trace);
+  // Starts loading the page at once, with `dispatcher` answering it (unless automation is to load the
+  // page); `dispatcher` must outlive the window.
+  MainWindow(WindowOptions options, const bridge::Dispatcher& dispatcher, StartupTrace& trace);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Lets the page reach `dispatcher`, then loads the page, unless automation is to load it. `dispatcher`
-  // must outlive the window.
-  void connectBridge(const bridge::Dispatcher& dispatcher);
-  void show();
+  // Joins `application`, which then keeps running while the window is open, and shows the window. The
+  // application must be registered by now (GTK adds windows only after its start-up).
+  void show(GtkApplication* application);
 
   GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
   WebKitWebView* webView() const { return view_.get(); }

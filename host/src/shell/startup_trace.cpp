@@ -20,6 +20,12 @@ StartupTrace::StartupTrace() : start_(g_get_monotonic_time()), selector_(selecto
 
 double StartupTrace::elapsedMs() const { return static_cast<double>(g_get_monotonic_time() - start_) / 1000.0; }
 
+void StartupTrace::mark(const char* step) const {
+  if (selector_.empty()) return;
+  std::printf("vellux-trace %s %.1f\n", step, elapsedMs());
+  std::fflush(stdout);
+}
+
 void StartupTrace::loadFinished(WebKitWebView* view) {
   if (selector_.empty()) return;
   std::printf("vellux-trace load-finished %.1f\n", elapsedMs());

@@ -20,6 +20,9 @@ class StartupTrace {
   // last until the selector has appeared.
   void loadFinished(WebKitWebView* view);
 
+  // Prints that the start-up has reached `step`.
+  void mark(const char* step) const;
+
  private:
   double elapsedMs() const;
   void poll(WebKitWebView* view);

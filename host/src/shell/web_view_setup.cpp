@@ -41,21 +41,6 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
-// The page marks what is not prose (code, the Markdown source, its own fields) as unchecked; the rest
-// is checked in the user's languages with the system's dictionaries, and the context menu offers the
-// corrections. A language without a dictionary is left out by WebKit.
-void enableSpellChecking(WebKitWebContext* context) {
-  std::vector<std::string> localeNames;
-  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) localeNames.emplace_back(*name);
-  const auto languages = spellingLanguages(localeNames);
-  std::vector<const gchar*> list;
-  list.reserve(languages.size() + 1);
-  for (const auto& language : languages) list.push_back(language.c_str());
-  list.push_back(nullptr);
-  webkit_web_context_set_spell_checking_languages(context, list.data());
-  webkit_web_context_set_spell_checking_enabled(context, TRUE);
-}
-
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
   const char* uri = webkit_web_view_get_uri(view);
   if (event == WEBKIT_LOAD_COMMITTED && uri != nullptr && isOwnPageUri(uri)) {
@@ -71,9 +56,25 @@ GObjectPtr<WebKitWebContext> createWebContext() {
   const GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   GObjectPtr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
+  // One page from memory that never navigates: neither a page cache nor a large memory cache helps it.
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   registerAssetScheme(context.get());
-  enableSpellChecking(context.get());
   return context;
+}
+
+// The page marks what is not prose (code, the Markdown source, its own fields) as unchecked; the rest
+// is checked in the user's languages with the system's dictionaries, and the context menu offers the
+// corrections. A language without a dictionary is left out by WebKit.
+void enableSpellChecking(WebKitWebContext* context) {
+  std::vector<std::string> localeNames;
+  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) localeNames.emplace_back(*name);
+  const auto languages = spellingLanguages(localeNames);
+  std::vector<const gchar*> list;
+  list.reserve(languages.size() + 1);
+  for (const auto& language : languages) list.push_back(language.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_spell_checking_languages(context, list.data());
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
 }
 
 GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation) {

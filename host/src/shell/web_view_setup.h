@@ -11,6 +11,10 @@ namespace vellux::shell {
 // A web context whose local storage and caches live in the app's own data folders, serving app://.
 GObjectPtr<WebKitWebContext> createWebContext();
 
+// Checks the spelling of the page's prose in the user's languages (see the definition). Loads the
+// dictionaries at once, so it is called once the page is already loading.
+void enableSpellChecking(WebKitWebContext* context);
+
 // The view for the app's page, with its own user content manager and the settings a text editor wants.
 // Marked as driven by WebDriver when `automation` is set.
 GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation);
