@@ -63,9 +63,7 @@ globalThis.navigator ??= dom.window.navigator;
 const { HOSTILE_MARKDOWN } = await load(
   "bench/conversion/page/hostileMarkdown.ts",
 );
-const { createConversions } = await load(
-  "ui/editor/conversion/conversions.ts",
-);
+const { createConversions } = await load("ui/editor/conversion/conversions.ts");
 const { createDocumentFixture } = await load("ui/testing/editorDocument.ts");
 const { createEditorCodec } = await load("ui/editor/schema/editorSchema.ts");
 const { createParsedDocCache } = await load(
@@ -79,7 +77,8 @@ const { answerConversionRequest } = await load(
 );
 const { readWithRemark } = await load("ui/editor/conversion/markdownToHtml.ts");
 const transformModule = await import(uiRequire.resolve("@tiptap/pm/transform"));
-const Transform = transformModule.Transform ?? transformModule.default.Transform;
+const Transform =
+  transformModule.Transform ?? transformModule.default.Transform;
 
 const name = process.argv[3];
 const markdown = HOSTILE_MARKDOWN[name]();
@@ -99,7 +98,10 @@ const answer = (request, onPart) => {
 };
 const runner = {
   markdownToHtml: async (text, onPart) =>
-    answer({ id: ++nextId, op: "markdownToHtml", text, inParts: !!onPart }, onPart),
+    answer(
+      { id: ++nextId, op: "markdownToHtml", text, inParts: !!onPart },
+      onPart,
+    ),
   htmlToMarkdown: async (text) =>
     answer({ id: ++nextId, op: "htmlToMarkdown", text }),
   blocksToMarkdown: async (patch) =>
@@ -133,7 +135,10 @@ doc.descendants((node, pos) => {
 });
 let editMs = NaN;
 if (position >= 0) {
-  const edited = new Transform(doc).insert(position, codec.schema.text("x")).doc;
+  const edited = new Transform(doc).insert(
+    position,
+    codec.schema.text("x"),
+  ).doc;
   workerMs = 0;
   const editStart = performance.now();
   await conversions.reconcileCanonicalFromEditorDoc(edited);

@@ -2,10 +2,15 @@
 // Each must open and take keystrokes like an ordinary document of its size.
 
 const nestedList = (depth: number) =>
-  Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n") + "\n";
+  Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join(
+    "\n",
+  ) + "\n";
 
 const nestedQuotes = (depth: number) =>
-  Array.from({ length: depth }, (_, i) => `${"> ".repeat(i + 1)}line ${i}`).join("\n") + "\n";
+  Array.from(
+    { length: depth },
+    (_, i) => `${"> ".repeat(i + 1)}line ${i}`,
+  ).join("\n") + "\n";
 
 const codeLines = (bytes: number) => {
   const lines: string[] = [];
@@ -17,17 +22,29 @@ const codeLines = (bytes: number) => {
   return lines.join("\n");
 };
 
-const SENTENCE = "The quick brown fox jumps over the lazy dog, and *the* editor keeps `every` word. ";
+const SENTENCE =
+  "The quick brown fox jumps over the lazy dog, and *the* editor keeps `every` word. ";
 
 /** One paragraph of about `bytes`: one line, or lines of about 80 characters. */
 const paragraph = (bytes: number, lines: boolean) =>
-  (lines ? (SENTENCE + "\n").repeat(Math.ceil(bytes / 85)) : SENTENCE.repeat(Math.ceil(bytes / 84))).trimEnd() + "\n";
+  (lines
+    ? (SENTENCE + "\n").repeat(Math.ceil(bytes / 85))
+    : SENTENCE.repeat(Math.ceil(bytes / 84))
+  ).trimEnd() + "\n";
 
 const table = (rows: number, columns: number) =>
   [
-    "| " + Array.from({ length: columns }, (_, i) => `h${i}`).join(" | ") + " |",
+    "| " +
+      Array.from({ length: columns }, (_, i) => `h${i}`).join(" | ") +
+      " |",
     "|" + "---|".repeat(columns),
-    ...Array.from({ length: rows }, (_, r) => "| " + Array.from({ length: columns }, (_, c) => `${r}.${c}`).join(" | ") + " |"),
+    ...Array.from(
+      { length: rows },
+      (_, r) =>
+        "| " +
+        Array.from({ length: columns }, (_, c) => `${r}.${c}`).join(" | ") +
+        " |",
+    ),
   ].join("\n") + "\n";
 
 /** The hostile documents by name. */
@@ -39,13 +56,16 @@ export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "50k _": () => "_".repeat(50_000) + "\n",
   "25k _ a 25k _": () => "_".repeat(25_000) + "a" + "_".repeat(25_000) + "\n",
   "25k a_": () => "a_".repeat(25_000) + "\n",
-  "lines of * a *": () => ("*".repeat(2_500) + "a" + "*".repeat(2_500) + "\n").repeat(10),
+  "lines of * a *": () =>
+    ("*".repeat(2_500) + "a" + "*".repeat(2_500) + "\n").repeat(10),
   "50k [": () => "[".repeat(50_000) + "\n",
   "50k ]": () => "]".repeat(50_000) + "\n",
   "50k (": () => "(".repeat(50_000) + "\n",
-  "30k [ x 30k ] (y)": () => "[".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
+  "30k [ x 30k ] (y)": () =>
+    "[".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
   "30k [ x 30k ]": () => "[".repeat(30_000) + "x" + "]".repeat(30_000) + "\n",
-  "30k ![ x 30k ] (y)": () => "![".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
+  "30k ![ x 30k ] (y)": () =>
+    "![".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
   "25k [x](": () => "[x](".repeat(25_000) + "\n",
   "25k [x]": () => "[x]".repeat(25_000) + "\n",
   "25k [](y)": () => "[](y)".repeat(25_000) + "\n",
@@ -58,7 +78,8 @@ export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "50k `": () => "`".repeat(50_000) + "\n",
   "50k ` x": () => "`".repeat(50_000) + " x\n",
   "25k `a": () => "`a".repeat(25_000) + "\n",
-  "backtick runs 1..300": () => Array.from({ length: 300 }, (_, i) => "`".repeat(i + 1)).join("a") + "\n",
+  "backtick runs 1..300": () =>
+    Array.from({ length: 300 }, (_, i) => "`".repeat(i + 1)).join("a") + "\n",
   "50k <": () => "<".repeat(50_000) + "\n",
   "25k <a": () => "<a".repeat(25_000) + "\n",
   "25k <a ": () => "<a ".repeat(25_000) + "\n",

@@ -6,12 +6,12 @@ import { htmlToMarkdown } from "./htmlToMarkdown";
 import { createLossyCounter } from "./lossyContent";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 
-/** The error a request failed with, as a sentence the page can show. */
+/** The error of a text nested deeper than the pipelines' recursion reaches. */
 export const NESTED_TOO_DEEP_MESSAGE =
   "The text nests quotes or lists too deeply to be converted (thousands of levels on one line).";
 
+/** The error a request failed with, as a sentence the page can show. */
 function failureMessage(error: unknown): string {
-  // A text nested deeper than the pipelines' recursion reaches overflows the stack.
   if (error instanceof RangeError && /call stack/i.test(error.message)) return NESTED_TOO_DEEP_MESSAGE;
   return error instanceof Error ? error.message : String(error);
 }

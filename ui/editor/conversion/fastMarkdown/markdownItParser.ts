@@ -1,5 +1,6 @@
 import MarkdownIt, { type Options } from "markdown-it";
 import backticks from "markdown-it/lib/rules_inline/backticks.mjs";
+import { readLinkLabelsInLinearTime } from "./linkLabels";
 import { readEmphasisAsRemark } from "./remarkEmphasis";
 
 // markdown-it set up to read what CommonMark and the GitHub tables and strikethrough read, and to
@@ -17,6 +18,7 @@ parser.normalizeLink = (url) => url;
 parser.normalizeLinkText = (text) => text;
 parser.validateLink = () => true;
 readEmphasisAsRemark(parser);
+readLinkLabelsInLinearTime(parser);
 /** The `meta` of a code span token that runs over a line end. */
 export const CODE_OVER_LINES = { overLines: true } as const;
 // A code span that runs over a line end is marked: the readers keep different spaces in some of them.

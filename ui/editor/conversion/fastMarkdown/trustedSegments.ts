@@ -27,28 +27,6 @@ const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
 const INDENTED_TAG = /^ {4,}</m;
 
 /**
- * Brackets nested deeper than this around a link's text go to remark: markdown-it's search for the
- * end of a link's text recurses once per bracket, and gives up at its nesting limit.
- */
-const MAX_BRACKET_DEPTH = 900;
-
-/** How deep pairs of brackets nest ("[[[a]]" nests two deep: a "[" no "]" closes counts for nothing). */
-function closedBracketDepth(content: string): number {
-  // For every "[" still open, how deep the pairs closed inside it nest.
-  const inside: number[] = [];
-  let deepest = 0;
-  for (const ch of content) {
-    if (ch === "[") inside.push(0);
-    else if (ch === "]" && inside.length > 0) {
-      const depth = inside.pop()! + 1;
-      deepest = Math.max(deepest, depth);
-      if (inside.length > 0) inside[inside.length - 1] = Math.max(inside[inside.length - 1], depth);
-    }
-  }
-  return deepest;
-}
-
-/**
  * Whether a run of backticks is left without a closing run of its length. After a "[" markdown-it
  * then reads the other backticks of the line as text too (it keeps what it found while looking for
  * the link's end). A backslash before a backtick counts as such a run: erring towards remark.
@@ -269,11 +247,8 @@ export function segmentTokensTrusted(
     switch (token.type) {
       case "inline":
         if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
-        if (token.content.includes("[")) {
-          // Without "](" no bracket can end a link's text (there are no definitions): all are text.
-          if (token.content.includes("](") && closedBracketDepth(token.content) > MAX_BRACKET_DEPTH) return false;
-          if (token.content.includes("`") && hasUnclosedBacktickRun(token.content)) return false;
-        }
+        if (token.content.includes("[") && token.content.includes("`") && hasUnclosedBacktickRun(token.content))
+          return false;
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
         // disagree next to characters beyond the basic plane (emoji and other symbols).
         if (/[\ud800-\udfff]/.test(token.content) && /[*_]/.test(token.content)) return false;
