@@ -3,10 +3,13 @@
 // starts the CPU profiler, types into the middle of it and prints the functions that took most of the
 // main thread's time (self time, and time including callees), with their share.
 //   node bench/conversion/profile.mjs [size in KB, default 10000] [keystrokes, default 5] [rows, default 25]
+// A size written "hostile:NAME" opens the document of that name in page/hostileMarkdown.ts instead.
 import { writeFileSync } from "node:fs";
 import { startBenchPage } from "./benchPage.mjs";
 
-const kb = Number(process.argv[2] ?? 10000);
+const size = process.argv[2] ?? "10000";
+const hostile = size.startsWith("hostile:") ? size.slice("hostile:".length) : null;
+const kb = hostile ?? Number(size);
 const keystrokes = Number(process.argv[3] ?? 5);
 const rows = Number(process.argv[4] ?? 25);
 
@@ -20,8 +23,13 @@ try {
   await page.goto(url);
   await page.waitForFunction(() => window.__benchReady === true);
   await page.evaluate(
-    (bytes) => window.__bench.open(window.__bench.sampleMarkdown(bytes)),
-    kb * 1000,
+    ([bytes, name]) =>
+      window.__bench.open(
+        name === null
+          ? window.__bench.sampleMarkdown(bytes)
+          : window.__bench.hostileMarkdown(name),
+      ),
+    [hostile === null ? kb * 1000 : 0, hostile],
   );
   // One keystroke first: the caret goes to the middle and the blocks around it are drawn unprofiled.
   await page.evaluate(() => window.__bench.type(1, 150));
@@ -37,7 +45,7 @@ try {
   if (process.env.PROFILE_OUT)
     writeFileSync(process.env.PROFILE_OUT, JSON.stringify(profile));
   console.log(
-    `${kb} KB: keystroke busy median ${typing.busyMedianMs.toFixed(1)} ms, max ${typing.busyMaxMs.toFixed(1)} ms; Modified median ${typing.modifiedMedianMs.toFixed(0)} ms`,
+    `${hostile ?? `${kb} KB`}: keystroke busy median ${typing.busyMedianMs.toFixed(1)} ms, max ${typing.busyMaxMs.toFixed(1)} ms; Modified median ${typing.modifiedMedianMs.toFixed(0)} ms`,
   );
 
   // Self time per node from the samples, then per function, with totals through the call tree.

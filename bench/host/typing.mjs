@@ -8,7 +8,10 @@
 //   xvfb-run -a node bench/host/typing.mjs [sizes in KB, default 10,100,1000,10000] [keystrokes, default 10]
 // A size written "code:1000" is a document holding one JavaScript code block of that size, typed into;
 // "blocks:10000" is prose of that size with a JavaScript block every 5 KB, typed into in the middle;
-// "diagrams:50" is that many Mermaid diagrams between paragraphs, typed into the middle diagram.
+// "diagrams:50" is that many Mermaid diagrams between paragraphs, typed into the middle diagram;
+// "hostile:NAME" is the document of that name in bench/conversion/page/hostileMarkdown.ts (long runs
+// of delimiters, deep nesting, huge lines, code blocks and tables) after a heading, typed into in the
+// middle ("hostile:" alone runs them all).
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -25,8 +28,17 @@ const { module: harness } = await runnerImport(
 const { module: sample } = await runnerImport(
   join(root, "bench/conversion/page/sampleMarkdown.ts"),
 );
+const {
+  module: { HOSTILE_MARKDOWN },
+} = await runnerImport(join(root, "bench/conversion/page/hostileMarkdown.ts"));
 
-const sizes = (process.argv[2] ?? "10,100,1000,10000").split(",");
+const sizes = (process.argv[2] ?? "10,100,1000,10000")
+  .split(",")
+  .flatMap((size) =>
+    size === "hostile:"
+      ? Object.keys(HOSTILE_MARKDOWN).map((name) => `hostile:${name}`)
+      : [size],
+  );
 
 /** A heading and one fenced JavaScript block of about `bytes`. */
 function codeDocument(bytes) {
@@ -93,6 +105,10 @@ const DOCUMENT_KINDS = {
     label: " diagrams",
     typeInto: "mermaid",
   },
+  hostile: {
+    make: (name) => `# ${name}\n\n${HOSTILE_MARKDOWN[name]()}`,
+    label: "",
+  },
 };
 const keystrokes = Number(process.argv[3] ?? 10);
 
@@ -108,7 +124,10 @@ const OPEN_SCRIPT = `
     const start = performance.now();
     const payload = { type: "drop", paths: [path], position: { x: 100, y: 100 } };
     document.dispatchEvent(new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: "drag-drop", payload }) }));
-    while (!shown()) await sleep(2);
+    while (!shown()) {
+      if (performance.now() - start > 180000) throw new Error("not shown after 180 s");
+      await sleep(2);
+    }
     await nextFrame();
     done({ openMs: performance.now() - start });
   })().catch((error) => done({ error: String(error) }));
@@ -130,6 +149,8 @@ const TYPE_SCRIPT = `
       if (typeInto !== "mermaid" && node.isText) position = pos + 1;
       return position < 0;
     });
+    // A document with no text after its middle (a rule, an empty code block) is typed into at its heading.
+    if (position < 0) position = 2;
     editor.commands.setTextSelection(position);
     await nextFrame();
     const busy = [];
@@ -182,8 +203,11 @@ try {
       make: (kb) => sample.sampleMarkdown(kb * 1000),
       label: "",
     };
-    const kb = Number(amount);
-    const path = join(folder, `typing-${kindName}-${kb}.md`);
+    const kb = kindName === "hostile" ? amount : Number(amount);
+    const path = join(
+      folder,
+      `typing-${kindName}-${kb}.md`.replace(/[^\w.-]+/g, "_"),
+    );
     writeFileSync(path, kind.make(kb));
     const session = await harness.launchApp();
     try {
@@ -199,16 +223,25 @@ try {
       // A person drops a file some moments after the window shows, not at once.
       await new Promise((resolve) => setTimeout(resolve, 3000));
       const opened = await session.run(OPEN_SCRIPT, path);
-      if (opened.error) throw new Error(opened.error);
-      const r = await session.run(
-        TYPE_SCRIPT,
-        keystrokes,
-        120,
-        kind.typeInto ?? "text",
-      );
-      if (r.error) throw new Error(r.error);
+      const r = opened.error
+        ? opened
+        : await session.run(
+            TYPE_SCRIPT,
+            keystrokes,
+            120,
+            kind.typeInto ?? "text",
+          );
+      const name =
+        kindName === "hostile"
+          ? `${kb} (${(kind.make(kb).length / 1000).toFixed(0)} KB)`
+          : `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label}`;
+      if (r.error) {
+        // One document that fails is reported; the others still run.
+        console.log(`${name} | failed: ${r.error}`);
+        continue;
+      }
       console.log(
-        `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+        `${name} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
           `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
           `Saved again after undoing all ${r.savedMs.toFixed(0)} ms | caret move busy median ${median(r.caret).toFixed(1)} ms | ` +
           `Ctrl+A busy ${r.selectAllMs.toFixed(1)} ms, to next frame ${r.selectAllFrameMs.toFixed(0)} ms`,

@@ -220,6 +220,14 @@ async function hostile(name: string, keystrokes: number) {
 }
 
 (window as unknown as { __bench: unknown }).__bench = {
-  run, phases, keystrokeParts, open, type, sampleMarkdown, hostile, hostileNames: () => Object.keys(HOSTILE_MARKDOWN),
+  run,
+  phases,
+  keystrokeParts,
+  open,
+  type,
+  sampleMarkdown,
+  hostile,
+  hostileNames: () => Object.keys(HOSTILE_MARKDOWN),
+  hostileMarkdown: (name: string) => HOSTILE_MARKDOWN[name](),
 };
 (window as unknown as { __benchReady: boolean }).__benchReady = true;

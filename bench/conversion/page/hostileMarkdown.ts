@@ -1,8 +1,16 @@
-// Documents of hostile shape: long runs of delimiters, deep nesting, one huge code block. Each must
-// open and take keystrokes like an ordinary document of its size.
+// Documents of hostile shape: long runs of delimiters, deep nesting, huge lines, blocks and tables.
+// Each must open and take keystrokes like an ordinary document of its size.
 
 const nestedList = (depth: number) =>
-  Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n") + "\n";
+  Array.from({ length: depth }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join(
+    "\n",
+  ) + "\n";
+
+const nestedQuotes = (depth: number) =>
+  Array.from(
+    { length: depth },
+    (_, i) => `${"> ".repeat(i + 1)}line ${i}`,
+  ).join("\n") + "\n";
 
 const codeLines = (bytes: number) => {
   const lines: string[] = [];
@@ -14,16 +22,86 @@ const codeLines = (bytes: number) => {
   return lines.join("\n");
 };
 
+const SENTENCE =
+  "The quick brown fox jumps over the lazy dog, and *the* editor keeps `every` word. ";
+
+/** One paragraph of about `bytes`: one line, or lines of about 80 characters. */
+const paragraph = (bytes: number, lines: boolean) =>
+  (lines
+    ? (SENTENCE + "\n").repeat(Math.ceil(bytes / 85))
+    : SENTENCE.repeat(Math.ceil(bytes / 84))
+  ).trimEnd() + "\n";
+
+const table = (rows: number, columns: number) =>
+  [
+    "| " +
+      Array.from({ length: columns }, (_, i) => `h${i}`).join(" | ") +
+      " |",
+    "|" + "---|".repeat(columns),
+    ...Array.from(
+      { length: rows },
+      (_, r) =>
+        "| " +
+        Array.from({ length: columns }, (_, c) => `${r}.${c}`).join(" | ") +
+        " |",
+    ),
+  ].join("\n") + "\n";
+
 /** The hostile documents by name. */
 export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "50k *": () => "*".repeat(50_000) + "\n",
   "25k * a 25k *": () => "*".repeat(25_000) + "a" + "*".repeat(25_000) + "\n",
   "25k a*": () => "a*".repeat(25_000) + "\n",
-  "50k [": () => "[".repeat(50_000) + "\n",
-  "50k `": () => "`".repeat(50_000) + "\n",
+  "25k *a": () => "*a".repeat(25_000) + "\n",
   "50k _": () => "_".repeat(50_000) + "\n",
   "25k _ a 25k _": () => "_".repeat(25_000) + "a" + "_".repeat(25_000) + "\n",
-  "lines of * a *": () => ("*".repeat(2_500) + "a" + "*".repeat(2_500) + "\n").repeat(10),
+  "25k a_": () => "a_".repeat(25_000) + "\n",
+  "lines of * a *": () =>
+    ("*".repeat(2_500) + "a" + "*".repeat(2_500) + "\n").repeat(10),
+  "50k [": () => "[".repeat(50_000) + "\n",
+  "50k ]": () => "]".repeat(50_000) + "\n",
+  "50k (": () => "(".repeat(50_000) + "\n",
+  "30k [ x 30k ] (y)": () =>
+    "[".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
+  "30k [ x 30k ]": () => "[".repeat(30_000) + "x" + "]".repeat(30_000) + "\n",
+  "30k ![ x 30k ] (y)": () =>
+    "![".repeat(30_000) + "x" + "]".repeat(30_000) + "(y)\n",
+  "25k [x](": () => "[x](".repeat(25_000) + "\n",
+  "25k [x]": () => "[x]".repeat(25_000) + "\n",
+  "25k [](y)": () => "[](y)".repeat(25_000) + "\n",
+  "20k [a](b)": () => "[a](b) ".repeat(20_000) + "\n",
+  "[x]( 50k (": () => "[x](" + "(".repeat(50_000) + "\n",
+  "25k [*": () => "[*".repeat(25_000) + "\n",
+  "25k *[": () => "*[".repeat(25_000) + "\n",
+  "12k [*[_": () => "[*[_".repeat(12_500) + "\n",
+  "25k [`": () => "[`".repeat(25_000) + "\n",
+  "50k `": () => "`".repeat(50_000) + "\n",
+  "50k ` x": () => "`".repeat(50_000) + " x\n",
+  "25k `a": () => "`a".repeat(25_000) + "\n",
+  "backtick runs 1..300": () =>
+    Array.from({ length: 300 }, (_, i) => "`".repeat(i + 1)).join("a") + "\n",
+  "50k <": () => "<".repeat(50_000) + "\n",
+  "25k <a": () => "<a".repeat(25_000) + "\n",
+  "25k <a ": () => "<a ".repeat(25_000) + "\n",
+  "50k \\": () => "\\".repeat(50_000) + "\n",
+  "25k a~": () => "a~".repeat(25_000) + "\n",
+  "25k ~~a": () => "~~a".repeat(25_000) + "\n",
+  "20k www.a": () => "www.a ".repeat(20_000) + "\n",
+  "20k a@b.c": () => "a@b.c ".repeat(20_000) + "\n",
+  "50k &": () => "&".repeat(50_000) + "\n",
+  "50k >": () => ">".repeat(50_000) + " deep\n",
+  "quotes 3000 deep": () => "> ".repeat(3000) + "deep\n",
+  "quote lines 3000 deep": () => nestedQuotes(3000),
   "lists nested 400 deep": () => nestedList(400),
+  "lists nested 1000 deep": () => nestedList(1000),
+  "lists nested 5000 deep": () => nestedList(5000),
+  "5000 - on a line": () => "- ".repeat(5000) + "x\n",
+  "5000 1. on a line": () => "1. ".repeat(5000) + "x\n",
+  "1 MB line": () => paragraph(1_000_000, false),
+  "10 MB line": () => paragraph(10_000_000, false),
+  "10 MB paragraph": () => paragraph(10_000_000, true),
   "1 MB code block": () => "```js\n" + codeLines(1_000_000) + "\n```\n",
+  "10 MB code block": () => "```js\n" + codeLines(10_000_000) + "\n```\n",
+  "table 100k rows": () => table(100_000, 3),
+  "table 1000 columns": () => table(20, 1000),
 };

@@ -6,6 +6,16 @@ import { htmlToMarkdown } from "./htmlToMarkdown";
 import { createLossyCounter } from "./lossyContent";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
 
+/** The error of a text nested deeper than the pipelines' recursion reaches. */
+export const NESTED_TOO_DEEP_MESSAGE =
+  "The text nests quotes or lists too deeply to be converted (thousands of levels on one line).";
+
+/** The error a request failed with, as a sentence the page can show. */
+function failureMessage(error: unknown): string {
+  if (error instanceof RangeError && /call stack/i.test(error.message)) return NESTED_TOO_DEEP_MESSAGE;
+  return error instanceof Error ? error.message : String(error);
+}
+
 /**
  * Answers one request; the block mirror is the runner's copy of the document. A request for HTML in
  * parts sends all but the last part through `sendPart` before the answer is returned. An answer of
@@ -42,6 +52,6 @@ export function answerConversionRequest(
     return { id: request.id, ok: true, result };
   } catch (error) {
     if (request.op === "blocksToMarkdown") mirror.clear();
-    return { id: request.id, ok: false, message: error instanceof Error ? error.message : String(error) };
+    return { id: request.id, ok: false, message: failureMessage(error) };
   }
 }

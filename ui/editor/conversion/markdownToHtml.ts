@@ -4,6 +4,7 @@ import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
 import remarkRehype from "remark-rehype";
 import { unified } from "unified";
+import { flattenDeepBlocks } from "./deepBlocks";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
 import { independentPieces } from "./fastMarkdown/independentPieces";
 import type { createLossyCounter } from "./lossyContent";
@@ -27,7 +28,7 @@ export function readWithRemark(markdown: string): Root {
 
 /** The HTML of a syntax tree, as the editor's schema reads it. */
 export function writeHtml(tree: Root): string {
-  return htmlWriter.stringify(htmlWriter.runSync(flattenRepeatedFormatting(tree)));
+  return htmlWriter.stringify(htmlWriter.runSync(flattenRepeatedFormatting(flattenDeepBlocks(tree))));
 }
 
 /** Counts what the formatted editor loses, on the syntax tree read for the HTML. */

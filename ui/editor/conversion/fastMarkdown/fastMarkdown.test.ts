@@ -180,6 +180,26 @@ const DELIMITER_RUNS = [
   "`".repeat(300) + " x " + "`".repeat(150),
 ];
 
+// Hostile families that remark reads in time growing with the square of their size: the fast
+// reading takes them in linear time, and reads them as remark does at sizes where remark still finishes.
+const HOSTILE_FAMILIES: [string, string][] = [
+  ["brackets around a link's text", "[".repeat(3000) + "x" + "]".repeat(3000) + "(y)\n"],
+  ["brackets around an image's text", "![".repeat(3000) + "x" + "]".repeat(3000) + "(y)\n"],
+  ["brackets without a destination", "[".repeat(3000) + "x" + "]".repeat(3000) + "\n"],
+  ["links in brackets", "[a [b](c) ".repeat(1000) + "]".repeat(1000) + "(d)\n"],
+  ["brackets and links closing them", "[".repeat(2000) + "x" + "](y)".repeat(2000) + "\n"],
+  ["images in images", "![".repeat(300) + "x" + "](y)".repeat(300) + "\n"],
+  ["brackets and asterisks", "[*".repeat(3000) + "\n"],
+  ["open links", "[x](".repeat(3000) + "\n"],
+  ["a paragraph of many lines with code and spaces", "a `b` *c* d \n".repeat(3000)],
+  ["code spans over lines in a list", "- a `b` c \n  d `e` f\n".repeat(500)],
+];
+
+const BRACKET_PIECES = ["[", "]", "![", "(u)", "](v)", "(", ")", "`", "<a>", "<http://x>", "\\[", "a", " ", "\n"];
+const bracketSoup = fc
+  .array(fc.constantFrom(...BRACKET_PIECES, ' "t")', "](<w>)", "*", "[a](b)", "]]", "[["), { maxLength: 40 })
+  .map((pieces) => pieces.join("") + "\n");
+
 const DELIMITER_PIECES = ["*", "**", "_", "__", "a", "b c", " ", "[", "]", "(u)", "`", "!", "\\", "\n"];
 const delimiterSoup = fc
   .array(fc.constantFrom(...DELIMITER_PIECES), { maxLength: 60 })
@@ -200,6 +220,7 @@ describe("the fast Markdown reading", () => {
   it.each([
     ["generated text", markdownText],
     ["text made of delimiters", delimiterSoup],
+    ["text made of brackets, links and code", bracketSoup],
   ])(
     "gives remark's HTML for %s",
     (_kind, text) => {
@@ -220,6 +241,20 @@ describe("the fast Markdown reading", () => {
   it.each(DELIMITER_RUNS)("reads delimiter runs without remark, and the same as remark: %j", (markdown) => {
     expect(charsLeftToRemark(markdown)).toBe(0);
     expectSameAsRemark(markdown);
+  });
+
+  it.each(HOSTILE_FAMILIES)(
+    "reads %s without remark, and the same as remark",
+    (_name, markdown) => {
+      expect(charsLeftToRemark(markdown)).toBe(0);
+      expectSameAsRemark(markdown);
+    },
+    60_000,
+  );
+
+  it("reads lists nested a thousand deep without remark", () => {
+    const markdown = Array.from({ length: 1000 }, (_, i) => `${"  ".repeat(i)}- item ${i}`).join("\n") + "\n";
+    expect(charsLeftToRemark(markdown)).toBe(0);
   });
 
   it("reads lists nested hundreds deep without remark, and the same as remark", () => {

@@ -1,12 +1,15 @@
 import MarkdownIt, { type Options } from "markdown-it";
+import backticks from "markdown-it/lib/rules_inline/backticks.mjs";
+import { readLinkLabelsInLinearTime } from "./linkLabels";
 import { readEmphasisAsRemark } from "./remarkEmphasis";
 
 // markdown-it set up to read what CommonMark and the GitHub tables and strikethrough read, and to
 // leave link destinations exactly as written (decoded, not re-encoded or refused): the HTML step
 // that follows encodes them the same way for every parser.
-// Blocks may nest as deep as the parser's recursion safely goes (lists nested hundreds deep are read
-// in linear time here, remark takes quadratic time over them).
-export const MAX_NESTING = 1000;
+// Blocks may nest as deep as the parser's recursion safely goes (lists nested a thousand deep are read
+// in linear time here, remark takes quadratic time over them); deeper nesting overflows the stack,
+// and the reading leaves the text to remark.
+export const MAX_NESTING = 2500;
 // (The option is missing from the parser's type declarations.)
 const options: Options & { maxNesting: number } = { html: true, maxNesting: MAX_NESTING };
 const parser = new MarkdownIt("commonmark", options);
@@ -15,6 +18,20 @@ parser.normalizeLink = (url) => url;
 parser.normalizeLinkText = (text) => text;
 parser.validateLink = () => true;
 readEmphasisAsRemark(parser);
+readLinkLabelsInLinearTime(parser);
+/** The `meta` of a code span token that runs over a line end. */
+export const CODE_OVER_LINES = { overLines: true } as const;
+// A code span that runs over a line end is marked: the readers keep different spaces in some of them.
+parser.inline.ruler.at("backticks", (state, silent) => {
+  const start = state.pos;
+  const tokenCount = state.tokens.length;
+  if (!backticks(state, silent)) return false;
+  const code = state.tokens[state.tokens.length - 1];
+  if (!silent && state.tokens.length > tokenCount && code.type === "code_inline") {
+    if (state.src.slice(start, state.pos).includes("\n")) code.meta = CODE_OVER_LINES;
+  }
+  return true;
+});
 
 export type MarkdownItToken = ReturnType<MarkdownIt["parse"]>[number];
 

@@ -1,5 +1,5 @@
 import type { RootContent } from "mdast";
-import { MAX_NESTING, type MarkdownItToken } from "./markdownItParser";
+import { CODE_OVER_LINES, MAX_NESTING, type MarkdownItToken } from "./markdownItParser";
 
 // Where markdown-it and remark are known to read a text differently, or where the difference is too
 // fine to be sure of, a segment is left to remark. Everything here errs on the side of remark: a
@@ -26,25 +26,6 @@ const OTHER_WHITE_SPACE = /[^\S \t\n]/;
 const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
 const INDENTED_TAG = /^ {4,}</m;
 
-/** Brackets nested deeper than this around a link's text: markdown-it gives up at its nesting limit. */
-const MAX_BRACKET_DEPTH = MAX_LEVEL;
-
-/** How deep pairs of brackets nest ("[[[a]]" nests two deep: a "[" no "]" closes counts for nothing). */
-function closedBracketDepth(content: string): number {
-  // For every "[" still open, how deep the pairs closed inside it nest.
-  const inside: number[] = [];
-  let deepest = 0;
-  for (const ch of content) {
-    if (ch === "[") inside.push(0);
-    else if (ch === "]" && inside.length > 0) {
-      const depth = inside.pop()! + 1;
-      deepest = Math.max(deepest, depth);
-      if (inside.length > 0) inside[inside.length - 1] = Math.max(inside[inside.length - 1], depth);
-    }
-  }
-  return deepest;
-}
-
 /**
  * Whether a run of backticks is left without a closing run of its length. After a "[" markdown-it
  * then reads the other backticks of the line as text too (it keeps what it found while looking for
@@ -61,6 +42,16 @@ function hasUnclosedBacktickRun(content: string): boolean {
     seen.set(runs[i], i);
   }
   for (let i = 0; i < runs.length; i = next[i] + 1) if (next[i] < 0) return true;
+  return false;
+}
+
+/** Whether an inline token holds a code span that runs over a line end (an image's description too). */
+function holdsCodeOverLines(inline: MarkdownItToken): boolean {
+  const pending = [...(inline.children ?? [])];
+  for (let token = pending.pop(); token; token = pending.pop()) {
+    if (token.meta === CODE_OVER_LINES) return true;
+    if (token.children) pending.push(...token.children);
+  }
   return false;
 }
 
@@ -256,17 +247,14 @@ export function segmentTokensTrusted(
     switch (token.type) {
       case "inline":
         if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
-        if (token.content.includes("[")) {
-          if (closedBracketDepth(token.content) > MAX_BRACKET_DEPTH) return false;
-          if (token.content.includes("`") && hasUnclosedBacktickRun(token.content)) return false;
-        }
+        if (token.content.includes("[") && token.content.includes("`") && hasUnclosedBacktickRun(token.content))
+          return false;
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
         // disagree next to characters beyond the basic plane (emoji and other symbols).
         if (/[\ud800-\udfff]/.test(token.content) && /[*_]/.test(token.content)) return false;
-        // Code spans running over indented lines, or over a line end after spaces, keep different spaces.
-        if (token.content.includes("`") && /\n[ \t]|[ \t]\n/.test(token.content)) return false;
-        // ...and so do code spans running over lines inside a list or quote.
-        if (token.level > 1 && token.content.includes("`") && token.content.includes("\n")) return false;
+        // Code spans running over indented lines, or over a line end after spaces, keep different spaces,
+        // and so do code spans running over lines inside a list or quote.
+        if ((token.level > 1 || /\n[ \t]|[ \t]\n/.test(token.content)) && holdsCodeOverLines(token)) return false;
         break;
       case "list_item_open": {
         const next = tokens[i + 1];
