@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest } from "./answerConversionRequest";
 import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
-import { CONVERSION_TIMEOUT_MESSAGE, createSplitRunner, createWorkerRunner } from "./conversionRunner";
+import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
 import { markdownToHtml } from "./markdownToHtml";
 
 // A stand-in for the worker: answers with the real conversion when told to, or never.
@@ -147,66 +147,5 @@ describe("worker runner", () => {
     FakeWorker.started[0].answerNext();
     expect(await first).toBe("a\n");
     expect(await second).toBe("b\n");
-  });
-
-  it("lets a worker that read a long text go once it is idle, and starts a fresh one later", async () => {
-    vi.useFakeTimers();
-    const runner = createWorkerRunner(startFake, () => 60_000, { afterChars: 20, restartAfterMs: 500 });
-    // A short text keeps the worker.
-    const short = runner.markdownToHtml("*a*");
-    FakeWorker.started[0].answerNext();
-    expect(await short).toBe("<p><em>a</em></p>");
-    expect(FakeWorker.started[0].terminated).toBe(false);
-    // A long one with another request waiting behind it leaves the worker to that request.
-    const long = runner.markdownToHtml("a long paragraph of text");
-    const behind = runner.markdownToHtml("*b*");
-    FakeWorker.started[0].answerNext();
-    expect(await long).toBe("<p>a long paragraph of text</p>");
-    expect(FakeWorker.started[0].terminated).toBe(false);
-    FakeWorker.started[0].answerNext();
-    await behind;
-    const last = runner.markdownToHtml("another long paragraph");
-    FakeWorker.started[0].answerNext();
-    await last;
-    expect(FakeWorker.started[0].terminated).toBe(true);
-    expect(FakeWorker.started).toHaveLength(1);
-    vi.advanceTimersByTime(500);
-    expect(FakeWorker.started).toHaveLength(2);
-    const next = runner.markdownToHtml("*c*");
-    FakeWorker.started[1].answerNext();
-    expect(await next).toBe("<p><em>c</em></p>");
-  });
-});
-
-describe("split runner", () => {
-  it("reads opened documents with one runner and follows edits with the other", async () => {
-    const opening = createWorkerRunner(startFake);
-    const editing = createWorkerRunner(startFake);
-    const runner = createSplitRunner(opening, editing);
-    runner.prepare?.();
-    const [reader, follower] = FakeWorker.started;
-    const html = runner.markdownToHtml("# t");
-    const primed = runner.primeBlocks?.(["<h1>t</h1>"], true);
-    const markdown = runner.blocksToMarkdown({
-      reset: true,
-      baseCount: 0,
-      start: 0,
-      deleteCount: 0,
-      insert: ["<h1>t</h1>"],
-    });
-    const converted = runner.htmlToMarkdown("<p>x</p>");
-    expect(reader.received.map((request) => request.op)).toEqual(["markdownToHtml"]);
-    expect(follower.received.map((request) => request.op)).toEqual([
-      "primeBlocks",
-      "blocksToMarkdown",
-      "htmlToMarkdown",
-    ]);
-    reader.answerNext();
-    for (let i = 0; i < 3; i += 1) follower.answerNext();
-    expect(await html).toBe("<h1>t</h1>");
-    await primed;
-    expect(await markdown).toBe("# t\n");
-    expect(await converted).toBe("x\n");
-    expect(runner.utf8SizeOf?.("# t\n")).toBe(4);
   });
 });

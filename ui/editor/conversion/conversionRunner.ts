@@ -30,29 +30,14 @@ export function conversionTimeLimitMs(request: ConversionRequest): number {
 export const CONVERSION_TIMEOUT_MESSAGE =
   "The Markdown conversion took too long and was stopped. The text may nest lists or quotes too deeply.";
 
-/** When a worker that only reads opened documents is let go and started afresh. */
-export interface WorkerRetirement {
-  /** After reading a text at least this long (characters)... */
-  afterChars: number;
-  /** ...it is stopped, and a fresh one is started this much later (ms), ready for the next. */
-  restartAfterMs: number;
-}
-
 /**
  * Runs the pipelines in a worker, answering requests in order. A request that runs past its time
  * limit (a text the parser handles very slowly) fails with an error and the worker is replaced, so
- * the page never waits forever; the new worker starts without a copy of the document. With
- * `retirement`, a worker that has read a long text is stopped once it is idle: its memory held the
- * whole reading's garbage, which the script engine keeps even after collecting it.
+ * the page never waits forever; the new worker starts without a copy of the document.
  */
-export function createWorkerRunner(
-  startWorker: () => Worker,
-  timeLimitMs = conversionTimeLimitMs,
-  retirement?: WorkerRetirement,
-): ConversionRunner {
+export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conversionTimeLimitMs): ConversionRunner {
   let nextId = 0;
   let worker: Worker | null = null;
-  let restart: ReturnType<typeof setTimeout> | null = null;
   const pending = new Map<
     number,
     {
@@ -92,21 +77,7 @@ export function createWorkerRunner(
     );
   }
 
-  // Called with the last answer in hand: nothing else is waiting when no request is pending.
-  const retireWhenIdle = (restartAfterMs: number) => {
-    if (pending.size > 0 || !worker) return;
-    worker.terminate();
-    worker = null;
-    if (restart !== null) clearTimeout(restart);
-    restart = setTimeout(() => {
-      restart = null;
-      ensureWorker();
-    }, restartAfterMs);
-  };
-
   const ensureWorker = (): Worker => {
-    if (restart !== null) clearTimeout(restart);
-    restart = null;
     if (worker) return worker;
     const started = startWorker();
     started.addEventListener("message", (event: MessageEvent<ConversionReply>) => {
@@ -125,9 +96,6 @@ export function createWorkerRunner(
         armWatchdog();
         const { request } = waiter;
         if (reply.lossy) waiter.onLossyContent?.(reply.lossy);
-        if (retirement && request.op === "markdownToHtml" && request.text.length >= retirement.afterChars) {
-          retireWhenIdle(retirement.restartAfterMs);
-        }
         waiter.resolve(
           request.op === "blocksToMarkdown" ? documentText.receive(reply, request.patch.copy) : reply.result,
         );
@@ -173,35 +141,8 @@ export function createWorkerRunner(
   };
 }
 
-/**
- * A runner that reads opened documents with one runner and follows edits with another: the two work
- * in parallel while a document opens (the second converts the blocks the page has read to Markdown
- * while the first still reads the text), and the reading's memory goes with its worker.
- */
-export function createSplitRunner(opening: ConversionRunner, editing: ConversionRunner): ConversionRunner {
-  return {
-    markdownToHtml: (text, onPart, onLossyContent) => opening.markdownToHtml(text, onPart, onLossyContent),
-    htmlToMarkdown: (text) => editing.htmlToMarkdown(text),
-    blocksToMarkdown: (patch) => editing.blocksToMarkdown(patch),
-    primeBlocks: (blocks, fresh) => editing.primeBlocks?.(blocks, fresh) ?? Promise.resolve(),
-    prepare: () => {
-      opening.prepare?.();
-      editing.prepare?.();
-    },
-    utf8SizeOf: (markdown) => editing.utf8SizeOf?.(markdown),
-  };
-}
-
-// The worker that reads opened documents is replaced after reading 1 MB or more, 2 s later.
-const OPENING_WORKER_RETIREMENT: WorkerRetirement = { afterChars: 1_000_000, restartAfterMs: 2_000 };
-
-/** The page's runner: two conversion workers when the page can start them (`createSplitRunner`). */
+/** The page's runner: the conversion worker when the page can start one. */
 export function createDefaultRunner(): ConversionRunner {
   if (typeof Worker === "undefined") return createInProcessRunner();
-  const start = (name: "opening" | "editing") => () =>
-    new Worker(new URL("./conversionWorker.ts", import.meta.url), { type: "module", name });
-  return createSplitRunner(
-    createWorkerRunner(start("opening"), conversionTimeLimitMs, OPENING_WORKER_RETIREMENT),
-    createWorkerRunner(start("editing")),
-  );
+  return createWorkerRunner(() => new Worker(new URL("./conversionWorker.ts", import.meta.url), { type: "module" }));
 }

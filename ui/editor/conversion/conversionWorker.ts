@@ -5,23 +5,13 @@ import type { ConversionRequest } from "./conversionProtocol";
 import { topLevelBlocksOf, warmUpTexts } from "./warmUp";
 
 // The text pipelines off the page's main thread. Requests are answered in the order they come; the
-// block mirror is this worker's copy of the document being edited. The page runs two of them (see
-// `createDefaultRunner`): one reads opened documents, the other follows the edits; the worker's name
-// says which, so each warms up only what it will run.
-
-/** What a worker is started for: opening documents, following edits, or both (no name). */
-type WorkerRole = "opening" | "editing" | "both";
-
-function roleOf(name: string): WorkerRole {
-  return name === "opening" || name === "editing" ? name : "both";
-}
+// block mirror is this worker's copy of the document being edited.
 
 /** Starts answering the page's requests; everything the worker keeps lives in here. */
 function startConversionWorker(scope: DedicatedWorkerGlobalScope): void {
   const mirror = createBlockMirror();
-  const role = roleOf(scope.name);
 
-  // Until the first request, the worker runs its pipelines over warm-up texts, one short step at a
+  // Until the first request, the worker runs the pipelines over warm-up texts, one short step at a
   // time, so the first file opened does not also pay for compiling and optimising them.
   const warmUps = warmUpTexts();
   let warming = true;
@@ -30,11 +20,8 @@ function startConversionWorker(scope: DedicatedWorkerGlobalScope): void {
     if (!warming || text === undefined) return;
     // A copy of its own: the document's copy stays untouched.
     const scratch = createBlockMirror();
-    const html = answerConversionRequest(
-      { id: 0, op: "markdownToHtml", text, inParts: role !== "editing" },
-      scratch,
-    );
-    if (html.ok && role !== "opening") {
+    const html = answerConversionRequest({ id: 0, op: "markdownToHtml", text, inParts: true }, scratch);
+    if (html.ok) {
       answerConversionRequest({ id: 0, op: "htmlToMarkdown", text: html.result }, scratch);
       const insert = topLevelBlocksOf(html.result);
       answerConversionRequest(
