@@ -64,18 +64,17 @@ export class UndrawnBlockView implements NodeView {
   readonly dom: HTMLElement;
   private block: ProseMirrorNode;
 
+  /** `stillUndrawn` is shared by all the boxes of a view: a document holds tens of thousands of them. */
   constructor(
     block: ProseMirrorNode,
-    height: number,
     private readonly stillUndrawn: () => boolean,
   ) {
     this.block = block;
     this.dom = document.createElement("div");
     this.dom.className = UNDRAWN_BLOCK_CLASS;
     this.dom.contentEditable = "false";
-    this.dom.style.height = `${Math.round(height)}px`;
-    // Hidden until it heads a run of undrawn blocks (see undrawnRuns.ts).
-    this.dom.style.display = "none";
+    // Hidden by the content style until it heads a run of undrawn blocks, which then gets the run's
+    // height (see undrawnRuns.ts).
   }
 
   update(block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {

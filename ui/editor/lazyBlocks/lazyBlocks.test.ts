@@ -110,7 +110,10 @@ describe("a large document is drawn in part", () => {
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 690, last: 710 }));
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 10 }));
     expect(blockElements()[700].classList.contains(UNDRAWN_BLOCK_CLASS)).toBe(true);
-    expect(blockElements()[700].style.height).toBe("123px");
+    // Block 700 lies in the run of undrawn blocks 11–998, whose first box holds the run's height.
+    const each = memory.measurements.heightOf(editor.state.doc.child(5));
+    expect(blockElements()[11].style.height).toBe(`${987 * each + 123}px`);
+    expect(blockElements()[700].getAttribute("style")).toBeNull();
   });
 
   it("gives the first box of each run of undrawn blocks the run's height, as the window moves", () => {

@@ -1,7 +1,7 @@
 import type { Schema } from "@tiptap/pm/model";
 import { type EditorState, Plugin, Selection, TextSelection, type Transaction } from "@tiptap/pm/state";
 import { ReplaceStep } from "@tiptap/pm/transform";
-import { type Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
+import { type Decoration, DecorationSet, type EditorView, type NodeViewConstructor } from "@tiptap/pm/view";
 import { type BlockMeasurements, createBlockMeasurements } from "./blockHeights";
 import { type BlockPositions, createBlockPositions } from "./blockPositions";
 import {
@@ -191,11 +191,21 @@ function blockViewConstructors(
   drawnViews: Readonly<Record<string, DrawnViewFactory>>,
 ): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
+  // One test per view for all its blocks' views, rather than a closure kept by each of them.
+  const inPartTests = new WeakMap<EditorView, () => boolean>();
+  const inPartOf = (view: EditorView) => {
+    let test = inPartTests.get(view);
+    if (!test) {
+      test = () => lazyBlocksKey.getState(view.state)?.inPart === true;
+      inPartTests.set(view, test);
+    }
+    return test;
+  };
   for (const type of Object.values(schema.nodes)) {
     if (!type.isBlock || type.name === schema.topNodeType.name) continue;
     const ownView = drawnViews[type.name] as DrawnViewFactory | undefined;
     constructors[type.name] = ((node, view, getPos, decorations) => {
-      const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
+      const inPart = inPartOf(view);
       const drawn = (drawsInPart: () => boolean) =>
         ownView
           ? ownView(node, view, getPos, (next) => staysDrawn(drawsInPart, next))
@@ -209,7 +219,7 @@ function blockViewConstructors(
         return null;
       }
       if (!inPart()) return drawn(inPart);
-      return new UndrawnBlockView(node, memory.measurements.heightOf(node), inPart);
+      return new UndrawnBlockView(node, inPart);
     }) as NodeViewConstructor;
   }
   return constructors;

@@ -64,11 +64,13 @@ export class UndrawnRunBoxes {
       if (!head?.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
       const pixels = `${Math.round(laidOut.total)}px`;
       if (head.style.height !== pixels) head.style.height = pixels;
-      if (head.style.display !== "") head.style.display = "";
+      if (head.style.display !== "block") head.style.display = "block";
       boxes.push({ ...run, head });
     }
+    // A box that no longer heads a run is hidden again by the content style, and holds no style of its
+    // own: tens of thousands of boxes with inline styles cost the page megabytes.
     const heads = new Set(boxes.map((box) => box.head));
-    for (const { head } of this.boxes) if (!heads.has(head)) head.style.display = "none";
+    for (const { head } of this.boxes) if (!heads.has(head)) head.removeAttribute("style");
     this.heights = heights;
     this.boxes = boxes;
   }
