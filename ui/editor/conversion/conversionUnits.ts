@@ -40,5 +40,8 @@ export interface UnitMarkdown {
 
 /** A unit's Markdown with its normalised form. */
 export function unitEntry(raw: string): UnitMarkdown {
-  return { raw, normalized: normalizeMarkdownPiece(raw) };
+  const normalized = normalizeMarkdownPiece(raw);
+  // Most units are already normal: keeping one string for both halves the memory of the copy.
+  if (normalized !== null && normalized.text === raw) return { raw, normalized: { ...normalized, text: raw } };
+  return { raw, normalized };
 }
