@@ -1,7 +1,8 @@
 // Black-box benchmark: the editor as a user meets it, measured from outside on the X display.
 //   node bench/host/external.mjs [--peers] [sizes in KB, default 10,1000,10000]
 // Run under xvfb-run (a 24-bit screen) after scripts/build; scripts/bench does both. With --peers, ReText
-// (from Debian; installed here when missing) is measured the same way in the same run, interleaved. With
+// (from Debian; installed here when missing) is measured the same way in the same run, interleaved.
+// BENCH_CORES=N runs the editors on the first N cores only (scripts/bench --cores N sets it). With
 // --floor, so is the floor: a bare GTK + WebKitGTK window that shows the file's text as plain text and lets
 // it be edited (bareview.c, built on the fly), and vellux's distance above it is printed. VELLUX_BINARY
 // names another vellux build to measure (an A/B against a saved build, say).
@@ -17,7 +18,7 @@
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
+import os, { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { treeMemory } from "./processTree.mjs";
@@ -31,6 +32,14 @@ const runs = Number(process.env.BENCH_RUNS ?? 3);
 const KEYS = 20;
 
 const now = () => Number(process.hrtime.bigint()) / 1e6; // CLOCK_MONOTONIC, as darkpixels prints
+
+// BENCH_CORES=N runs each editor on the machine's first N cores only, as on a machine of N cores.
+const cores = Number(process.env.BENCH_CORES ?? 0);
+const allCores = os.availableParallelism();
+const editorCores = () => (cores > 0 ? `0-${cores - 1}` : null);
+const otherCores = () => (cores > 0 && cores < allCores ? `${cores}-${allCores - 1}` : null);
+/** The command line, run on the given cores when there are any (taskset keeps the process id). */
+const pinned = (command, onCores) => (onCores ? ["taskset", "-c", onCores, ...command] : command);
 const sleep = (ms) => new Promise((resolveSleep) => setTimeout(resolveSleep, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -39,7 +48,10 @@ function watchScreen(folder) {
   const binary = join(folder, "darkpixels");
   execFileSync("cc", ["-O2", "-o", binary, join(import.meta.dirname, "darkpixels.c"), "-lXext", "-lX11"]);
   const [width, height] = execFileSync("xdotool", ["getdisplaygeometry"], { encoding: "utf8" }).trim().split(" ");
-  const child = spawn(binary, ["0", "0", width, height], { stdio: ["ignore", "pipe", "inherit"] });
+  // With BENCH_CORES the screen reader stays off the editor's cores: it reads the whole screen every
+  // ~2 ms, which takes a core of its own.
+  const reader = pinned([binary, "0", "0", width, height], otherCores());
+  const child = spawn(reader[0], reader.slice(1), { stdio: ["ignore", "pipe", "inherit"] });
   const area = Number(width) * Number(height);
   const captures = [];
   createInterface({ input: child.stdout }).on("line", (line) => {
@@ -114,7 +126,8 @@ async function measureOnce(screen, editor, path) {
   };
   await sleep(500);
   const started = now();
-  const child = spawn(editor.command, [...editor.args, path], { env, stdio: "ignore" });
+  const [command, ...commandArgs] = pinned([editor.command, ...editor.args, path], editorCores());
+  const child = spawn(command, commandArgs, { env, stdio: "ignore" });
   try {
     const opening = await settle(screen, started, { minimum: 0.005 * screen.area });
     if (process.env.BENCH_DEBUG) console.log(editor.name, "opening", changesOf(opening, started));
