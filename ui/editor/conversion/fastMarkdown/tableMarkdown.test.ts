@@ -1,7 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { htmlToRawMarkdown } from "../htmlToMarkdown";
-import { fastBlockMarkdown } from "./fastBlockMarkdown";
+import { fastBlockMarkdown, tableRowCells } from "./fastBlockMarkdown";
 import { commonPrefixLength, commonSuffixLength, createTableWriter } from "./tableMarkdown";
 
 // A table written again after an edit, from the rows the edit changed, must be exactly the table
@@ -92,6 +92,33 @@ describe("the Markdown of large tables written again after an edit", () => {
     // Most versions must be written directly for the property to say something.
     expect(written).toBeGreaterThan(150);
   }, 120_000);
+
+  it("reads only the rows an edit changed", () => {
+    let rowsRead = 0;
+    const writer = createTableWriter((html, firstRow, starts) => {
+      const rows = tableRowCells(html, firstRow, starts);
+      rowsRead += rows?.length ?? 0;
+      return rows;
+    });
+    let rows = Array.from({ length: 200 }, (_, index) => [String(index), "word", "= z"]);
+    writer.write(tableHtml(rows));
+    const edits: [Edit, number][] = [
+      [{ kind: "type", at: 0, column: 1, text: "header" }, 1],
+      [{ kind: "type", at: 100, column: 0, text: "1. x" }, 1],
+      [{ kind: "type", at: -1, column: 2, text: "a much longer cell of words" }, 1],
+      [{ kind: "insert", at: 50, rows: [["a", "b", "c"]] }, 1],
+      [{ kind: "insert", at: -1, rows: [["d", "e", "f"]] }, 1],
+      [{ kind: "delete", at: 20, count: 2 }, 0],
+      [{ kind: "type", at: 150, column: 0, text: "" }, 1],
+    ];
+    for (const [change, read] of edits) {
+      rows = applyEdit(rows, change);
+      rowsRead = 0;
+      const html = tableHtml(rows);
+      expect(writer.write(html)).toBe(fastBlockMarkdown(html)!.replace(/\n$/, ""));
+      expect(rowsRead, JSON.stringify(change)).toBeLessThanOrEqual(read + 1);
+    }
+  });
 
   it("finds the common ends of two texts across the chunks it compares them in", () => {
     const base = "ab".repeat(5000);

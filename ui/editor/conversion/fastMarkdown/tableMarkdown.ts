@@ -89,9 +89,24 @@ function cellsOfLine(line: string, lengths: readonly number[], from: number, wid
   return cells;
 }
 
+/** `list` with the items from `from` to `to` replaced by `items`: changed in place unless that would mean a long splice. */
+function replaceRange<T>(list: T[], from: number, to: number, items: readonly T[]): T[] {
+  if (items.length === to - from) {
+    items.forEach((item, index) => (list[from + index] = item));
+    return list;
+  }
+  // A splice takes its items as arguments, and there are only so many of those.
+  if (items.length <= 10_000) {
+    list.splice(from, to - from, ...items);
+    return list;
+  }
+  return list.slice(0, from).concat(items, list.slice(to));
+}
+
 /**
  * Replaces rows `from..to` of a kept table by `rows` (their cells), read from `html` where they
- * start at `starts`, the rows after them moved by `shift`; gives the table after the edit.
+ * start at `starts`, the rows after them moved by `shift`; gives the table after the edit, made of
+ * the kept one's parts (changed in place: it is not used again).
  */
 function replaceRows(
   kept: KeptTable,
@@ -102,9 +117,10 @@ function replaceRows(
   starts: readonly number[],
   shift: number,
 ): KeptTable {
-  const { columns } = kept;
-  const lengthCounts = kept.lengthCounts.map((counts) => new Map(counts));
-  for (let i = from * columns; i < to * columns; i += 1) count(lengthCounts[i % columns], kept.cellLengths[i], -1);
+  const { columns, lengthCounts } = kept;
+  const oldWidths = kept.widths;
+  const oldLengths = kept.cellLengths.slice(from * columns, to * columns);
+  oldLengths.forEach((length, i) => count(lengthCounts[i % columns], length, -1));
   const newLengths: number[] = [];
   for (const row of rows) {
     row.forEach((cell, column) => {
@@ -113,22 +129,19 @@ function replaceRows(
     });
   }
   const widths = lengthCounts.map(widthOf);
-  const cellLengths = kept.cellLengths
-    .slice(0, from * columns)
-    .concat(newLengths, kept.cellLengths.slice(to * columns));
-  const rowStarts = kept.rowStarts.slice(0, from).concat(
-    starts,
-    kept.rowStarts.slice(to).map((start) => start + shift),
-  );
+  const rowStarts = replaceRange(kept.rowStarts, from, to, starts);
+  for (let i = from + starts.length; i < rowStarts.length; i += 1) rowStarts[i] += shift;
 
   // The lines hold the header row, then the rule, then the other rows.
   const lineOf = (row: number) => (row === 0 ? 0 : row + 1);
   let lines: string[];
-  if (widths.every((width, column) => width === kept.widths[column])) {
+  if (widths.every((width, column) => width === oldWidths[column])) {
     const written = rows.map((cells) => tableLine(cells, widths));
     // A new header row (`from` is 0) comes with the rows that replace the old one.
-    const head = from === 0 ? [written[0], tableRule(widths)] : kept.lines.slice(0, lineOf(from));
-    lines = head.concat(from === 0 ? written.slice(1) : written, kept.lines.slice(lineOf(to)));
+    lines =
+      from === 0
+        ? replaceRange(kept.lines, 0, lineOf(to), [written[0], tableRule(widths), ...written.slice(1)])
+        : replaceRange(kept.lines, lineOf(from), lineOf(to), written);
   } else {
     lines = [];
     const rowCount = rowStarts.length - 1;
@@ -137,11 +150,12 @@ function replaceRows(
       const oldRow = row < from ? row : row - from - rows.length + to;
       const cells = isNew
         ? rows[row - from]
-        : cellsOfLine(kept.lines[lineOf(oldRow)], kept.cellLengths, oldRow * columns, kept.widths);
+        : cellsOfLine(kept.lines[lineOf(oldRow)], kept.cellLengths, oldRow * columns, oldWidths);
       lines.push(tableLine(cells, widths));
       if (row === 0) lines.push(tableRule(widths));
     }
   }
+  const cellLengths = replaceRange(kept.cellLengths, from * columns, to * columns, newLengths);
   return keptTable(html, rowStarts, columns, cellLengths, lengthCounts, widths, lines);
 }
 
@@ -157,8 +171,11 @@ function keptTable(
   return { html, rowStarts, columns, cellLengths, lengthCounts, widths, lines, markdown: lines.join("\n") };
 }
 
+/** Reads the cells of a run of rows (`tableRowCells`). */
+type RowReader = typeof tableRowCells;
+
 /** A table read whole; null when a cell is not plain or the rows are ragged. */
-function wholeTable(html: string): KeptTable | null {
+function wholeTable(html: string, tableRowCells: RowReader): KeptTable | null {
   const starts: number[] = [];
   const rows = tableRowCells(html.slice(TABLE_START.length, html.length - TABLE_END.length), 0, starts);
   const columns = rows?.[0]?.length ?? 0;
@@ -187,7 +204,7 @@ function wholeTable(html: string): KeptTable | null {
 }
 
 /** The kept table after an edit, reading only the rows the edit changed; null when it is not plain. */
-function editedTable(kept: KeptTable, html: string, prefix: number): KeptTable | null {
+function editedTable(kept: KeptTable, html: string, prefix: number, tableRowCells: RowReader): KeptTable | null {
   const { rowStarts, columns } = kept;
   const rowsEnd = rowStarts[rowStarts.length - 1];
   // The common ends are cut back to whole rows: the rows from `from` to `to` are replaced.
@@ -218,8 +235,11 @@ function editedTable(kept: KeptTable, html: string, prefix: number): KeptTable |
   );
 }
 
-/** A writer of tables' Markdown that keeps the last large tables it wrote (see above). */
-export function createTableWriter() {
+/**
+ * A writer of tables' Markdown that keeps the last large tables it wrote (see above); `readRows`
+ * reads rows' cells (tests count the rows read).
+ */
+export function createTableWriter(readRows: RowReader = tableRowCells) {
   let kept: KeptTable[] = [];
   return {
     /**
@@ -235,11 +255,11 @@ export function createTableWriter() {
         if (prefix > bestPrefix) [best, bestPrefix] = [table, prefix];
       }
       if (best && bestPrefix === unitHtml.length && best.html.length === unitHtml.length) return best.markdown;
-      const table = (best && editedTable(best, unitHtml, bestPrefix)) ?? wholeTable(unitHtml);
+      const table = (best && editedTable(best, unitHtml, bestPrefix, readRows)) ?? wholeTable(unitHtml, readRows);
       if (!table) return null;
-      if (table.rowStarts.length - 1 >= KEPT_FROM_ROWS) {
-        kept = [table, ...kept.filter((other) => other !== best)].slice(0, KEPT_TABLES);
-      }
+      // The table the new one was made from is not kept: its parts are the new one's now.
+      const others = kept.filter((other) => other !== best);
+      kept = table.rowStarts.length - 1 >= KEPT_FROM_ROWS ? [table, ...others].slice(0, KEPT_TABLES) : others;
       return table.markdown;
     },
   };
