@@ -92,11 +92,13 @@ function inline(nodes: readonly HtmlNode[]): string {
       out += plainText(node);
       return;
     }
-    // Marks sit between spaces or ordinary punctuation, never against a letter.
+    // Marks sit between spaces, ordinary punctuation or letters and digits. A mark's text begins
+    // and ends with a letter or digit, and "*" may open and close between two of those, so the
+    // serialiser writes the mark as it is, also inside a word ("un*usual*ly", "**bold**er").
     const before = index > 0 ? nodes[index - 1] : null;
     const after = index + 1 < nodes.length ? nodes[index + 1] : null;
-    if (typeof before === "string" && !/[ (]$/.test(before)) notPlain();
-    if (typeof after === "string" && !/^[ .,;:?)]/.test(after)) notPlain();
+    if (typeof before === "string" && !/[ (\p{L}\p{N}]$/u.test(before)) notPlain();
+    if (typeof after === "string" && !/^[ .,;:?)\p{L}\p{N}]/u.test(after)) notPlain();
     if (before !== null && typeof before !== "string") notPlain();
     switch (node.tag) {
       case "strong":
