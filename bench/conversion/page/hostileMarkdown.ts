@@ -47,6 +47,26 @@ const table = (rows: number, columns: number) =>
     ),
   ].join("\n") + "\n";
 
+/** About `bytes` of Markdown that is mostly one table of data rows, after a heading and a paragraph. */
+const tableDocument = (bytes: number) => {
+  const intro =
+    "# Measurements\n\nThe rows below are the readings of one day.\n\n";
+  const header = "| id | time | value | note |\n|---|---|---|---|\n";
+  const rows: string[] = [];
+  for (let r = 0, size = intro.length + header.length; size < bytes; r += 1) {
+    const row = `| ${r} | 12:${String(r % 60).padStart(2, "0")} | ${(r * 0.37).toFixed(2)} | reading ${r % 7} |`;
+    rows.push(row);
+    size += row.length + 1;
+  }
+  return intro + header + rows.join("\n") + "\n";
+};
+
+/** A paragraph of about `bytes` whose words carry emphasis, strong text and code inside them. */
+const denseFormatting = (bytes: number) =>
+  "snake*case* **bold**er and un*usual*ly `code`d (*x*) a**b**c, "
+    .repeat(Math.ceil(bytes / 62))
+    .trimEnd() + "\n";
+
 /** The hostile documents by name. */
 export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "50k *": () => "*".repeat(50_000) + "\n",
@@ -86,6 +106,9 @@ export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "50k \\": () => "\\".repeat(50_000) + "\n",
   "25k a~": () => "a~".repeat(25_000) + "\n",
   "25k ~~a": () => "~~a".repeat(25_000) + "\n",
+  "a 50k ~": () => "a" + "~".repeat(50_000) + "\n",
+  "12k ~~a~~ b": () => "~~a~~ b ".repeat(12_500) + "\n",
+  "20k https://a.b": () => "https://a.b/c ".repeat(20_000) + "\n",
   "20k www.a": () => "www.a ".repeat(20_000) + "\n",
   "20k a@b.c": () => "a@b.c ".repeat(20_000) + "\n",
   "50k &": () => "&".repeat(50_000) + "\n",
@@ -102,6 +125,10 @@ export const HOSTILE_MARKDOWN: Record<string, () => string> = {
   "10 MB paragraph": () => paragraph(10_000_000, true),
   "1 MB code block": () => "```js\n" + codeLines(1_000_000) + "\n```\n",
   "10 MB code block": () => "```js\n" + codeLines(10_000_000) + "\n```\n",
+  "table 10k rows": () => table(10_000, 3),
   "table 100k rows": () => table(100_000, 3),
+  "1 MB table document": () => tableDocument(1_000_000),
+  "10 MB table document": () => tableDocument(10_000_000),
+  "50 KB dense formatting": () => denseFormatting(50_000),
   "table 1000 columns": () => table(20, 1000),
 };

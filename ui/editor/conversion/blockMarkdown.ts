@@ -1,4 +1,4 @@
-import { conversionUnits, unitEntry, unitMarkdown, type UnitMarkdown } from "./conversionUnits";
+import { conversionUnits, createUnitWriter, unitEntry, type UnitMarkdown } from "./conversionUnits";
 import { createDocumentCopy, type CopyMarkdown } from "./documentCopy";
 import { applyChange } from "./textChange";
 
@@ -37,7 +37,7 @@ export function markdownAfter(before: string, answer: CopyMarkdown): string {
  * The runner's copies of the edited documents, one per `BlockPatch.copy`; `convert` writes one unit
  * (tests count the calls).
  */
-export function createBlockMirror(convert: (unit: string) => string = unitMarkdown) {
+export function createBlockMirror(convert: (unit: string) => string = createUnitWriter()) {
   const copies = new Map<number, ReturnType<typeof createDocumentCopy>>();
   // Unit Markdown written ahead for a document being opened: the page reads the document's blocks in
   // parts and sends each part's HTML as it goes, so the runner converts them while the page reads on.

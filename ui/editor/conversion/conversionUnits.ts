@@ -1,4 +1,5 @@
 import { fastBlockMarkdown } from "./fastMarkdown/fastBlockMarkdown";
+import { createTableWriter } from "./fastMarkdown/tableMarkdown";
 import { htmlToRawMarkdown } from "./htmlToMarkdown";
 import { type NormalizedPiece, normalizeMarkdownPiece } from "./normalizeMarkdown";
 
@@ -31,6 +32,15 @@ export function unitMarkdown(unit: string): string {
   return (fastBlockMarkdown(unit) ?? htmlToRawMarkdown(unit)).replace(/\n+$/, "");
 }
 
+/**
+ * Writes units as `unitMarkdown` does, keeping what it learnt of the large tables it wrote: an edit
+ * in a table of thousands of rows then writes the changed rows, not the table.
+ */
+export function createUnitWriter(): (unit: string) => string {
+  const tables = createTableWriter();
+  return (unit) => tables.write(unit) ?? unitMarkdown(unit);
+}
+
 /** What is kept of a unit: its Markdown, and that Markdown normalised on its own where it can be. */
 export interface UnitMarkdown {
   raw: string;
@@ -38,9 +48,20 @@ export interface UnitMarkdown {
   normalized: NormalizedPiece | null;
 }
 
+// Text whose every line starts and ends with "|" (a table) is already normalised: no line of it is
+// blank, ends in blanks, opens a fence or holds a list item's check box.
+const TABLE_TEXT_BREAK = /[^|]\n|\n[^|]|\r/;
+
+/** Whether the normalisation leaves a unit's Markdown as it is because it is a table's. */
+export function isNormalizedTableText(raw: string): boolean {
+  return raw.startsWith("|") && raw.endsWith("|") && !TABLE_TEXT_BREAK.test(raw);
+}
+
 /** A unit's Markdown with its normalised form. */
 export function unitEntry(raw: string): UnitMarkdown {
-  const normalized = normalizeMarkdownPiece(raw);
+  const normalized = isNormalizedTableText(raw)
+    ? { text: raw, startsWithEmptyLine: false }
+    : normalizeMarkdownPiece(raw);
   // Most units are already normal: keeping one string for both halves the memory of the copy.
   if (normalized !== null && normalized.text === raw) return { raw, normalized: { ...normalized, text: raw } };
   return { raw, normalized };

@@ -2,7 +2,7 @@ import type { Root, RootContent } from "mdast";
 import rehypeStringify from "rehype-stringify";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
-import remarkRehype from "remark-rehype";
+import remarkRehype, { defaultHandlers, type Options as RemarkRehypeOptions } from "remark-rehype";
 import { unified } from "unified";
 import { flattenDeepBlocks } from "./deepBlocks";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
@@ -14,8 +14,22 @@ import { taskListsForEditor } from "./taskListsForEditor";
 
 const markdownReader = unified().use(remarkParse).use(remarkGfm).freeze();
 
+type TableRowHandler = typeof defaultHandlers.tableRow;
+
+/**
+ * remark-rehype's table row, without its search for the row among all rows of the table (which
+ * took time in the square of the rows: 1.2 s for 100,000): only whether the row is the first one
+ * counts, so the row is handed over in a table of itself and the first row.
+ */
+const tableRowInLinearTime: TableRowHandler = (state, node, parent) => {
+  if (parent?.type !== "table") return defaultHandlers.tableRow(state, node, parent);
+  const first = parent.children[0];
+  return defaultHandlers.tableRow(state, node, { ...parent, children: first === node ? [node] : [first, node] });
+};
+const htmlWriting: RemarkRehypeOptions = { handlers: { tableRow: tableRowInLinearTime } };
+
 const htmlWriter = unified()
-  .use(remarkRehype)
+  .use(remarkRehype, htmlWriting)
   .use(taskListsForEditor)
   .use(paragraphsForEditor)
   .use(rehypeStringify)

@@ -63,6 +63,13 @@ const PLAIN_PIECES = [
   " [l](x.md) ",
   "(*a*)",
   " **b**.",
+  // Marks inside words.
+  "un*usual*ly",
+  "x**y**z",
+  "1*2*3",
+  "é*ü*ß",
+  "w`c`w",
+  "a[l](x.md)b",
   "😀",
 ];
 const RISKY_PIECES = [
@@ -89,6 +96,9 @@ const RISKY_PIECES = [
   "\u00a0",
   "*a*b",
   "**b** c",
+  "a*b*",
+  "x**y**_",
+  "a* b*c",
   "1.",
   "3)",
 ];
@@ -159,8 +169,33 @@ describe("the direct Markdown writing of plain units", () => {
     expect(fastBlockMarkdown(LISTS[0] + LISTS[1] + LISTS[0])).toBe("- a\n\n- b\n\n* [x] t\n\n* [ ] u\n\n- a\n\n- b\n");
   });
 
+  it("writes what the pipeline writes for marks between any neighbours", () => {
+    // Editor HTML made directly: marks the user put anywhere, also inside words and around spaces.
+    const TEXT = ["a", "b1", "é", " ", ",", ".", "(", ")", "'", "=", ":", "/", "?"];
+    const INSIDE = ["x", "x y", "1", " x", "x ", ",x", "x.", "(x)"];
+    const MARKS = ["em", "strong", "code"];
+    const piece = fc.oneof(
+      fc.constantFrom(...TEXT),
+      fc.tuple(fc.constantFrom(...MARKS), fc.constantFrom(...INSIDE)).map(([tag, text]) => `<${tag}>${text}</${tag}>`),
+      fc.constantFrom(...INSIDE).map((text) => `<a href="https://x.y/z">${text}</a>`),
+    );
+    let taken = 0;
+    fc.assert(
+      fc.property(fc.array(piece, { minLength: 1, maxLength: 8 }), (pieces) => {
+        const html = `<p>${pieces.join("")}</p>`;
+        const fast = fastBlockMarkdown(html);
+        if (fast === null) return;
+        taken += 1;
+        expect(fast, html).toBe(htmlToRawMarkdown(html));
+      }),
+      { numRuns: 3000 },
+    );
+    expect(taken).toBeGreaterThan(300);
+  });
+
   it.each([
     ["<p>a <strong>b</strong> c</p>", "a **b** c\n"],
+    ["<p>un<em>usual</em>ly <strong>bold</strong>er a<code>b</code>c</p>", "un*usual*ly **bold**er a`b`c\n"],
     ["<p>a_b</p>", null],
     ['<ol start="3"><li><p>x</p></li><li><p>y</p></li></ol>', "3. x\n\n4. y\n"],
     ["<p>broken <em>html</p>", null],

@@ -1,4 +1,5 @@
 import { codeTextForMarkdown } from "../markdownNodesFromHtml";
+import { columnWidths, tableLine, tableRule } from "./tableLayout";
 
 // The Markdown of one unit of editor HTML (a top-level block, or a run of adjacent lists), written
 // directly for the plain forms that make up most documents: paragraphs and headings of ordinary text
@@ -22,8 +23,11 @@ const ENTITY_TEXT: Record<string, string> = { amp: "&", lt: "<", gt: ">", quot: 
 const decode = (text: string) =>
   text.includes("&") ? text.replace(ENTITY, (_, name: string) => ENTITY_TEXT[name]) : text;
 
-/** Parses the well-formed HTML the editor writes; null for anything else. */
-function parseEditorHtml(html: string): HtmlElement | null {
+/**
+ * Parses the well-formed HTML the editor writes; null for anything else. `childStarts`, when given,
+ * gets where each element at the top starts.
+ */
+function parseEditorHtml(html: string, childStarts?: number[]): HtmlElement | null {
   const root: HtmlElement = { tag: "#root", attrs: {}, children: [] };
   const stack: HtmlElement[] = [root];
   let at = 0;
@@ -43,6 +47,7 @@ function parseEditorHtml(html: string): HtmlElement | null {
       const attrs: Record<string, string> = {};
       for (const [, name, value] of match[3].matchAll(ATTRIBUTE)) attrs[name] = decode(value ?? "");
       const element: HtmlElement = { tag: match[2], attrs, children: [] };
+      if (stack.length === 1) childStarts?.push(match.index);
       top.children.push(element);
       if (!VOID_TAGS.has(match[2])) stack.push(element);
     }
@@ -87,11 +92,13 @@ function inline(nodes: readonly HtmlNode[]): string {
       out += plainText(node);
       return;
     }
-    // Marks sit between spaces or ordinary punctuation, never against a letter.
+    // Marks sit between spaces, ordinary punctuation or letters and digits. A mark's text begins
+    // and ends with a letter or digit, and "*" may open and close between two of those, so the
+    // serialiser writes the mark as it is, also inside a word ("un*usual*ly", "**bold**er").
     const before = index > 0 ? nodes[index - 1] : null;
     const after = index + 1 < nodes.length ? nodes[index + 1] : null;
-    if (typeof before === "string" && !/[ (]$/.test(before)) notPlain();
-    if (typeof after === "string" && !/^[ .,;:?)]/.test(after)) notPlain();
+    if (typeof before === "string" && !/[ (\p{L}\p{N}]$/u.test(before)) notPlain();
+    if (typeof after === "string" && !/^[ .,;:?)\p{L}\p{N}]/u.test(after)) notPlain();
     if (before !== null && typeof before !== "string") notPlain();
     switch (node.tag) {
       case "strong":
@@ -172,27 +179,63 @@ function codeBlock(node: HtmlElement): string {
   return "```" + language + "\n" + codeTextForMarkdown(value) + "\n```\n";
 }
 
-function table(node: HtmlElement): string {
-  const [body, ...rest] = elements(node);
-  if (!body || rest.length > 0 || body.tag !== "tbody") notPlain();
-  const rows = elements(body).map((row, rowIndex) => {
-    if (row.tag !== "tr") notPlain();
+/**
+ * A table cell's Markdown. A cell is one line of the table: what would start another block at the
+ * start of a line ("1.", "=", ":") is text there, and the serialiser leaves it as it is; an empty
+ * cell writes nothing. Spaces at either end are dropped by the pipeline, so they are turned away.
+ */
+function cellText(cell: HtmlElement): string {
+  const [paragraph, ...rest] = elements(cell);
+  if (!paragraph || rest.length > 0 || paragraph.tag !== "p") notPlain();
+  const text = inline(paragraph.children);
+  if (/^ | $/.test(text)) notPlain();
+  return text;
+}
+
+/** The cells' Markdown of table rows; `firstRow` is the first row's place in its table (row 0 is the header). */
+function rowCells(rows: readonly HtmlElement[], firstRow: number): string[][] {
+  return rows.map((row, index) => {
+    if (row.tag !== "tr" || Object.keys(row.attrs).length > 0) notPlain();
     return elements(row).map((cell) => {
-      if (cell.tag !== (rowIndex === 0 ? "th" : "td")) notPlain();
+      if (cell.tag !== (firstRow + index === 0 ? "th" : "td")) notPlain();
       if (
         Object.entries(cell.attrs).some(
           ([name, value]) => !((name === "colspan" || name === "rowspan") && value === "1"),
         )
       )
         notPlain();
-      return singleParagraph(cell);
+      return cellText(cell);
     });
   });
+}
+
+/**
+ * The cells' Markdown of a run of table rows (`<tr>` elements one after the other) when every cell
+ * is plain, else null; `firstRow` is the first row's place in its table, `rowStarts` gets where
+ * each row starts in the HTML.
+ */
+export function tableRowCells(rowsHtml: string, firstRow: number, rowStarts: number[]): string[][] | null {
+  const root = parseEditorHtml(rowsHtml, rowStarts);
+  if (!root) return null;
+  try {
+    return rowCells(elements(root), firstRow);
+  } catch (error) {
+    if (error instanceof NotPlain) return null;
+    throw error;
+  }
+}
+
+function table(node: HtmlElement): string {
+  const [body, ...rest] = elements(node);
+  if (!body || rest.length > 0 || body.tag !== "tbody") notPlain();
+  const rows = rowCells(elements(body), 0);
   const columns = rows[0]?.length ?? 0;
   if (columns === 0 || rows.some((row) => row.length !== columns)) notPlain();
-  const widths = rows[0].map((_, column) => Math.max(1, ...rows.map((row) => row[column].length)));
-  const line = (cells: string[]) => "| " + cells.map((cell, column) => cell.padEnd(widths[column])).join(" | ") + " |";
-  return [line(rows[0]), line(widths.map((width) => "-".repeat(width))), ...rows.slice(1).map(line)].join("\n") + "\n";
+  const widths = columnWidths(rows);
+  return (
+    [tableLine(rows[0], widths), tableRule(widths), ...rows.slice(1).map((row) => tableLine(row, widths))].join("\n") +
+    "\n"
+  );
 }
 
 function block(node: HtmlElement): string {
