@@ -1,4 +1,5 @@
 import { DOMSerializer, type Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { EditorState } from "@tiptap/pm/state";
 import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
 import { collectedMarkdown } from "../conversion/markdownCorpus";
@@ -67,4 +68,31 @@ describe("writing block HTML as a string", () => {
     // The writer is for the common case: it must take nearly every block, not leave them to the DOM.
     expect(taken).toBeGreaterThan(blocks * 0.95);
   }, 120_000);
+
+  it("writes a long table or list again as the DOM prints it after edits in some of its rows", () => {
+    const rows = Array.from({ length: 120 }, (_, i) => `<tr><td><p>r${i}</p></td><td><p>v${i}</p></td></tr>`).join("");
+    const items = Array.from({ length: 80 }, (_, i) => `<li><p>item ${i}</p></li>`).join("");
+    let state = EditorState.create({
+      doc: codec.parseEditorHtml(`<table><tbody>${rows}</tbody></table><ul>${items}</ul>`),
+    });
+    const positionOf = (text: string) => {
+      let at = -1;
+      state.doc.descendants((node, pos) => {
+        if (at < 0 && node.isText && node.text === text) at = pos;
+        return at < 0;
+      });
+      return at;
+    };
+    const expectPrinted = () => {
+      for (const block of state.doc.content.content) expect(write(block)).toBe(printed(block));
+    };
+    expectPrinted();
+    // Typing in rows and items: the rows and items around keep their nodes, the changed ones are new.
+    for (const text of ["r0", "v57", "r119", "item 40", "item 79"]) {
+      state = state.apply(state.tr.insertText(" & <typed>", positionOf(text) + 1));
+      expectPrinted();
+    }
+    state = state.apply(state.tr.delete(positionOf("item 3"), positionOf("item 3") + 2));
+    expectPrinted();
+  });
 });

@@ -62,6 +62,11 @@ interface WrittenSpec {
   hasHole: boolean;
 }
 
+function hasMarkedChild(parent: ProseMirrorNode): boolean {
+  for (let i = 0; i < parent.childCount; i += 1) if (parent.child(i).marks.length > 0) return true;
+  return false;
+}
+
 /** Writes blocks as the DOM serializer's `outerHTML` would; null for a block it leaves to the DOM. */
 export function createHtmlStringWriter(serializer: DOMSerializer): (block: ProseMirrorNode) => string | null {
   const attributeMap = attributeEscapes();
@@ -142,8 +147,29 @@ export function createHtmlStringWriter(serializer: DOMSerializer): (block: Prose
     return writeSpec(toDOM(mark, inline));
   }
 
+  // The blocks of a long container (a table of many rows, a long list) are kept as written while their
+  // node lives: a keystroke in one row of a large table writes that row, not the table.
+  const longContainerChildren = new WeakMap<ProseMirrorNode, string>();
+  const LONG_CONTAINER = 64;
+
+  function writeBlocks(parent: ProseMirrorNode): string {
+    let html = "";
+    parent.forEach((node) => {
+      let written = longContainerChildren.get(node);
+      if (written === undefined) {
+        written = writeNode(node);
+        longContainerChildren.set(node, written);
+      }
+      html += written;
+    });
+    return html;
+  }
+
   // The DOM serializer's way with marks: marks shared with the previous node stay open, the rest close.
   function writeFragment(parent: ProseMirrorNode): string {
+    if (parent.childCount >= LONG_CONTAINER && !parent.inlineContent && !hasMarkedChild(parent)) {
+      return writeBlocks(parent);
+    }
     let html = "";
     const active: { mark: Mark; close: string }[] = [];
     parent.forEach((node) => {
