@@ -50,7 +50,13 @@ describe("content the formatted editor cannot keep, in the real program", () => 
     xdotool("key", "ctrl+alt+r");
     await waitFor("the discard question", async () => (await textOf(app!, ".confirm-dialog h2")) !== null);
     await press(app, ".confirm-actions", "Discard");
-    await waitFor("the notice again", async () => (await textOf(app!, ".lossy-notice")) !== null);
+    // The edited document's notice stays until the file is read again: wait for the read document,
+    // which is not Modified, or the mode switch would be dropped while the reload still runs.
+    await waitFor("the file read again", async () =>
+      app!.driver.executeScript<boolean>(
+        'return document.querySelector(".document-tab-dirty") === null && document.querySelector(".lossy-notice") !== null',
+      ),
+    );
     await press(app, ".lossy-notice", "Edit as Markdown source");
     await waitFor("the file's own text", async () =>
       app!.driver.executeScript<boolean>(
