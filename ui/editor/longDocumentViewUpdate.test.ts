@@ -56,6 +56,23 @@ function highlightPlanner(random: (below: number) => number): (random: (below: n
 
 const makeWidget = () => document.createElement("hr");
 
+/**
+ * Paragraphs holding a "7" get a view whose DOM the view keeps out of the document (`detached`, as
+ * the long-document drawing gives most undrawn blocks); the others a view of their own with content.
+ */
+const detachingViews = {
+  paragraph: (node: EditorState["doc"]) => {
+    const holds7 = (block: EditorState["doc"]) => block.textContent.includes("7");
+    if (holds7(node)) {
+      const dom = document.createElement("div");
+      dom.className = "kept-out";
+      return { dom, detached: true, update: holds7 };
+    }
+    const dom = document.createElement("p");
+    return { dom, contentDOM: dom, update: (block: EditorState["doc"]) => !holds7(block) };
+  },
+};
+
 function documentOf(count: number, quoteEvery = 0) {
   const blocks = Array.from({ length: count }, (_, i) => {
     const paragraph = schema.nodes.paragraph.create(null, schema.text(`block ${i}`));
@@ -160,8 +177,9 @@ function shownHtml(view: EditorView): string {
 }
 
 const views: EditorView[] = [];
-function viewOf(state: EditorState): EditorView {
-  const view = new EditorView(document.body.appendChild(document.createElement("div")), { state });
+function viewOf(state: EditorState, nodeViews: Record<string, unknown> = {}): EditorView {
+  const props = { state, nodeViews } as ConstructorParameters<typeof EditorView>[1];
+  const view = new EditorView(document.body.appendChild(document.createElement("div")), props);
   views.push(view);
   return view;
 }
@@ -175,24 +193,26 @@ afterEach(() => {
 
 describe("a long block container's view after an update", () => {
   it.each([
-    ["a long top level", 400, 0, 1],
-    ["a long top level with long quotes inside", 150, 37, 2],
-    ["a long top level, other edits", 300, 0, 3],
+    ["a long top level", 400, 0, 1, {}],
+    ["a long top level with long quotes inside", 150, 37, 2, {}],
+    ["a long top level, other edits", 300, 0, 3, {}],
+    ["a long top level with blocks kept out of the document", 400, 0, 4, detachingViews],
   ])(
     "%s shows what a fresh view of the same state shows",
-    (_name, count, quoteEvery, seed) => {
+    (_name, count, quoteEvery, seed, nodeViews) => {
       const random = randomFrom(seed);
       let state = EditorState.create({
         doc: documentOf(count, quoteEvery),
         plugins: [decorationsPlugin, highlightsPlugin],
       });
-      const view = viewOf(state);
+      const view = viewOf(state, nodeViews);
       const highlightPlan = highlightPlanner(random);
       for (let step = 0; step < 150; step += 1) {
         view.dispatch(randomEdit(view.state, random, highlightPlan));
         state = view.state;
-        const fresh = viewOf(state);
+        const fresh = viewOf(state, nodeViews);
         expect(shownHtml(view), `after step ${step}`).toBe(shownHtml(fresh));
+        expect(view.dom.querySelector(".kept-out"), `after step ${step}`).toBeNull();
         fresh.destroy();
         fresh.dom.remove();
         views.pop();

@@ -2,7 +2,7 @@ import type { EditorState, PluginView } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
 import { type BlockMeasurements, DEFAULT_TEXT_METRICS } from "./blockHeights";
 import type { BlockPositions } from "./blockPositions";
-import { DRAWN_SPEC_KEY, UNDRAWN_BLOCK_CLASS } from "./blockViews";
+import { DRAWN_SPEC_KEY, RUN_EDGE_SPEC_KEY, UNDRAWN_BLOCK_CLASS, type UndrawnTally } from "./blockViews";
 import { type BlockRange, nextWindow } from "./blockWindow";
 import { drawnWindowOf, lazyBlocksKey, redrawEveryBlock, setDrawnWindow } from "./lazyBlocksState";
 import { type RunBox, UndrawnRunBoxes } from "./undrawnRuns";
@@ -15,7 +15,6 @@ import { type RunBox, UndrawnRunBoxes } from "./undrawnRuns";
 export class DrawnWindowKeeper implements PluginView {
   private frame: number | null = null;
   private redrawQueued = false;
-  private readonly undrawn: HTMLCollection;
   private readonly runBoxes: UndrawnRunBoxes;
   private readonly schedule = () => this.scheduleCheck();
 
@@ -23,8 +22,8 @@ export class DrawnWindowKeeper implements PluginView {
     private readonly view: EditorView,
     private readonly positions: BlockPositions,
     private readonly measurements: BlockMeasurements,
+    private readonly undrawn: UndrawnTally,
   ) {
-    this.undrawn = view.dom.getElementsByClassName(UNDRAWN_BLOCK_CLASS);
     this.runBoxes = new UndrawnRunBoxes(measurements);
     this.layOutRuns();
     if (typeof document === "undefined") return;
@@ -38,19 +37,42 @@ export class DrawnWindowKeeper implements PluginView {
     if (lazyBlocksKey.getState(view.state)?.inPart) {
       this.layOutRuns();
       this.scheduleCheck();
-    } else if (this.undrawn.length > 0) this.redrawLeftOverBoxes();
+    } else if (this.undrawn.count > 0) this.redrawLeftOverBoxes();
   }
 
   private layOutRuns(): void {
+    const shown = this.shownBlocks();
+    if (shown) this.runBoxes.layOut(this.view.state.doc, shown.boxOf, shown.drawn);
+  }
+
+  /**
+   * The blocks that have a box in the page (the drawn ones and the edges of the runs between them), in
+   * the order of the editor's elements; null while the two do not line up (a widget between blocks,
+   * such as the gap cursor: the next update tries again).
+   */
+  private shownBlocks(): ShownBlocks | null {
     const { state, dom } = this.view;
     const lazy = lazyBlocksKey.getState(state);
-    // A widget between blocks (the gap cursor) breaks the one-element-per-block order; wait for the next update.
-    if (!lazy?.inPart || dom.children.length !== state.doc.childCount) return;
-    const drawn = lazy.decorations
-      .find(undefined, undefined, (spec: Record<string, unknown>) => spec[DRAWN_SPEC_KEY] === true)
-      .map((decoration) => this.positions.indexAt(state.doc, decoration.from))
-      .sort((a, b) => a - b);
-    this.runBoxes.layOut(state.doc, dom.children, drawn);
+    if (!lazy?.inPart) return null;
+    const drawn: number[] = [];
+    const shown: number[] = [];
+    for (const decoration of lazy.decorations.find()) {
+      const spec = decoration.spec as Record<string, unknown>;
+      const isDrawn = spec[DRAWN_SPEC_KEY] === true;
+      if (!isDrawn && spec[RUN_EDGE_SPEC_KEY] !== true) continue;
+      const index = this.positions.indexAt(state.doc, decoration.from);
+      shown.push(index);
+      if (isDrawn) drawn.push(index);
+    }
+    if (dom.children.length !== shown.length) return null;
+    shown.sort((a, b) => a - b);
+    drawn.sort((a, b) => a - b);
+    const blocks = dom.children;
+    const boxOf = (index: number): Element | undefined => {
+      const at = sortedIndexOf(shown, index);
+      return at < 0 ? undefined : blocks[at];
+    };
+    return { drawn, boxOf };
   }
 
   /**
@@ -63,7 +85,7 @@ export class DrawnWindowKeeper implements PluginView {
     queueMicrotask(() => {
       this.redrawQueued = false;
       const { view } = this;
-      if (view.isDestroyed || this.undrawn.length === 0 || lazyBlocksKey.getState(view.state)?.inPart) return;
+      if (view.isDestroyed || this.undrawn.count === 0 || lazyBlocksKey.getState(view.state)?.inPart) return;
       view.dispatch(redrawEveryBlock(view.state.tr));
     });
   }
@@ -89,24 +111,25 @@ export class DrawnWindowKeeper implements PluginView {
     const { view } = this;
     if (view.isDestroyed) return;
     const current = drawnWindowOf(this.positions, view.state);
-    const blocks = view.dom.children;
-    // A widget between blocks (the gap cursor) breaks the one-element-per-block order; try again later.
-    if (!current || blocks.length !== view.state.doc.childCount) return;
-    this.measure(current, blocks);
-    const visible = visibleBlocks(view.dom, blocks, this.runBoxes.runs(), (index) =>
+    const shown = current && this.shownBlocks();
+    if (!current || !shown) return;
+    this.measure(current, shown.boxOf);
+    const count = view.state.doc.childCount;
+    const visible = visibleBlocks(view.dom, shown, this.runBoxes.runs(), count, (index) =>
       this.runBoxes.heightOf(view.state.doc, index),
     );
     if (!visible) return;
-    const next = nextWindow(current, visible, blocks.length);
+    const next = nextWindow(current, visible, count);
     if (next.first !== current.first || next.last !== current.last) view.dispatch(setDrawnWindow(view.state.tr, next));
   }
 
-  private measure(window: BlockRange, blocks: HTMLCollection): void {
+  private measure(window: BlockRange, boxOf: (index: number) => Element | undefined): void {
     const { doc } = this.view.state;
     for (let index = window.first; index <= window.last; index += 1) {
-      const element = blocks[index] as HTMLElement;
-      if (element.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
-      const next = blocks[index + 1] as HTMLElement | undefined;
+      const element = boxOf(index) as HTMLElement | undefined;
+      if (!element || element.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
+      // The block after a drawn one is drawn too, or the head of a run: it has a box.
+      const next = boxOf(index + 1) as HTMLElement | undefined;
       const height = next ? next.offsetTop - element.offsetTop : element.offsetHeight;
       this.measurements.rememberHeight(doc.child(index), height);
     }
@@ -116,17 +139,25 @@ export class DrawnWindowKeeper implements PluginView {
   }
 }
 
+/** The blocks that have a box in the page: the drawn ones (sorted indices) and where each box is. */
+export interface ShownBlocks {
+  readonly drawn: readonly number[];
+  boxOf(index: number): Element | undefined;
+}
+
 /**
- * The first and last top-level blocks that show in the editor's scroll container, if any do. A run of
- * undrawn blocks shows as its head's box; inside it each block takes `heightOf` its index.
+ * The first and last of the `count` top-level blocks that show in the editor's scroll container, if
+ * any do. A run of undrawn blocks shows as its head's box; inside it each block takes `heightOf` its
+ * index.
  */
 export function visibleBlocks(
   root: HTMLElement,
-  blocks: HTMLCollection,
+  shown: ShownBlocks,
   runs: readonly RunBox[],
+  count: number,
   heightOf: (index: number) => number,
 ): BlockRange | null {
-  if (blocks.length === 0) return null;
+  if (count === 0) return null;
   const rootBox = root.getBoundingClientRect();
   if (rootBox.height === 0) return null;
   const scroller = scrollContainerOf(root);
@@ -134,11 +165,12 @@ export function visibleBlocks(
   const top = Math.max(box.top, 0, rootBox.top);
   const bottom = Math.min(box.bottom, window.innerHeight, rootBox.bottom);
   if (bottom <= top) return null;
-  const items = shownItems(blocks, runs);
-  const first = firstIndex(items, heightOf, blocks.length, (edges) => edges.bottom > top);
-  const afterLast = firstIndex(items, heightOf, blocks.length, (edges) => edges.top >= bottom);
+  const items = shownItems(shown, runs);
+  if (!items) return null;
+  const first = firstIndex(items, heightOf, count, (edges) => edges.bottom > top);
+  const afterLast = firstIndex(items, heightOf, count, (edges) => edges.top >= bottom);
   const last = Math.max(first, afterLast - 1);
-  return { first: Math.min(first, blocks.length - 1), last: Math.min(last, blocks.length - 1) };
+  return { first: Math.min(first, count - 1), last: Math.min(last, count - 1) };
 }
 
 /** What shows of the blocks, in order: each block outside the runs, and each run as one box. */
@@ -152,19 +184,16 @@ interface Edges {
   readonly bottom: number;
 }
 
-function shownItems(blocks: HTMLCollection, runs: readonly RunBox[]): ShownItem[] {
+/** The drawn blocks and the runs, in order; null when a drawn block has no box (not laid out yet). */
+function shownItems(shown: ShownBlocks, runs: readonly RunBox[]): ShownItem[] | null {
   const items: ShownItem[] = [];
-  let next = 0;
-  const addBlocksBefore = (end: number) => {
-    for (; next < end; next += 1) items.push({ first: next, last: next, element: blocks[next], isRun: false });
-  };
-  for (const run of runs) {
-    addBlocksBefore(run.first);
-    items.push({ first: run.first, last: run.last, element: run.head, isRun: true });
-    next = run.last + 1;
+  for (const index of shown.drawn) {
+    const element = shown.boxOf(index);
+    if (!element) return null;
+    items.push({ first: index, last: index, element, isRun: false });
   }
-  addBlocksBefore(blocks.length);
-  return items;
+  for (const run of runs) items.push({ first: run.first, last: run.last, element: run.head, isRun: true });
+  return items.sort((a, b) => a.first - b.first);
 }
 
 /**
@@ -217,4 +246,17 @@ function scrollContainerOf(element: HTMLElement): HTMLElement | null {
     if (overflowY === "auto" || overflowY === "scroll") return parent;
   }
   return null;
+}
+
+/** Where `value` is in the sorted `values`, or -1. */
+function sortedIndexOf(values: readonly number[], value: number): number {
+  let low = 0;
+  let high = values.length - 1;
+  while (low <= high) {
+    const middle = (low + high) >> 1;
+    if (values[middle] === value) return middle;
+    if (values[middle] < value) low = middle + 1;
+    else high = middle - 1;
+  }
+  return -1;
 }

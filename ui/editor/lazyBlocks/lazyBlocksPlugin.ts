@@ -10,11 +10,16 @@ import {
   type DrawnViewFactory,
   drawnMark,
   isMarkedDrawn,
+  isMarkedRunEdge,
+  RUN_EDGE_SPEC_KEY,
+  runEdgeMark,
   staysDrawn,
   UndrawnBlockView,
+  type UndrawnTally,
 } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper } from "./drawnWindowKeeper";
+import { undrawnRuns } from "./undrawnRuns";
 import {
   asksToRedrawEveryBlock,
   blocksBetween,
@@ -47,6 +52,7 @@ export function createLazyBlocksPlugin(
   drawnViews: Readonly<Record<string, DrawnViewFactory>> = {},
 ): Plugin<LazyBlocksState> {
   const { positions, measurements } = memory;
+  const tally: UndrawnTally = { count: 0 };
   return new Plugin<LazyBlocksState>({
     key: lazyBlocksKey,
     state: {
@@ -56,7 +62,7 @@ export function createLazyBlocksPlugin(
     },
     props: {
       decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
-      nodeViews: blockViewConstructors(schema, memory, drawnViews),
+      nodeViews: blockViewConstructors(schema, memory, drawnViews, tally),
       handleKeyDown: (view, event) => {
         if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
         const selection = documentEndSelection(view.state, event);
@@ -65,7 +71,7 @@ export function createLazyBlocksPlugin(
         return true;
       },
     },
-    view: (view) => new DrawnWindowKeeper(view, positions, measurements),
+    view: (view) => new DrawnWindowKeeper(view, positions, measurements, tally),
   });
 }
 
@@ -164,19 +170,39 @@ function stateFor(
   for (const index of selected) if (index < range.first) indices.push(index);
   for (let index = range.first; index <= range.last; index += 1) indices.push(index);
   for (const index of selected) if (index > range.last && !indices.includes(index)) indices.push(index);
-  const spans = indices.map((index) => positions.span(doc, index, index));
+  const marks: BlockMark[] = indices.map((index) => ({ ...positions.span(doc, index, index), drawn: true }));
+  // The first and last block of each run of undrawn blocks keep their boxes in the page.
+  for (const run of undrawnRuns(indices, doc.childCount)) {
+    marks.push({ ...positions.span(doc, run.first, run.first), drawn: false });
+    if (run.last > run.first) marks.push({ ...positions.span(doc, run.last, run.last), drawn: false });
+  }
+  marks.sort((a, b) => a.from - b.from);
   const windowSpan = positions.span(doc, range.first, range.last);
-  if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
+  if (reuse && marksExactly(reuse, marks)) return { inPart: true, window: windowSpan, decorations: reuse };
   const decorations = DecorationSet.create(
     doc,
-    spans.map(({ from, to }) => drawnMark(from, to)),
+    marks.map(({ from, to, drawn }) => (drawn ? drawnMark(from, to) : runEdgeMark(from, to))),
   );
   return { inPart: true, window: windowSpan, decorations };
 }
 
-function marksExactly(decorations: DecorationSet, spans: readonly { from: number; to: number }[]): boolean {
-  const marked = decorations.find(undefined, undefined, isDrawnSpec).sort((a, b) => a.from - b.from);
-  return marked.length === spans.length && marked.every((d, i) => d.from === spans[i].from && d.to === spans[i].to);
+/** A top-level block the decorations mark: drawn, or the first or last of a run of undrawn ones. */
+interface BlockMark {
+  readonly from: number;
+  readonly to: number;
+  readonly drawn: boolean;
+}
+
+function marksExactly(decorations: DecorationSet, marks: readonly BlockMark[]): boolean {
+  const marked = decorations.find(undefined, undefined, isBlockMarkSpec).sort((a, b) => a.from - b.from);
+  return (
+    marked.length === marks.length &&
+    marked.every((d, i) => d.from === marks[i].from && d.to === marks[i].to && isDrawnSpec(d.spec) === marks[i].drawn)
+  );
+}
+
+function isBlockMarkSpec(spec: Record<string, unknown>): boolean {
+  return spec[DRAWN_SPEC_KEY] === true || spec[RUN_EDGE_SPEC_KEY] === true;
 }
 
 /**
@@ -189,6 +215,7 @@ function blockViewConstructors(
   schema: Schema,
   memory: LazyBlocksMemory,
   drawnViews: Readonly<Record<string, DrawnViewFactory>>,
+  tally: UndrawnTally,
 ): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
   for (const type of Object.values(schema.nodes)) {
@@ -209,7 +236,7 @@ function blockViewConstructors(
         return null;
       }
       if (!inPart()) return drawn(inPart);
-      return new UndrawnBlockView(node, memory.measurements.heightOf(node), inPart);
+      return new UndrawnBlockView(isMarkedRunEdge(decorations), inPart, tally);
     }) as NodeViewConstructor;
   }
   return constructors;

@@ -4,9 +4,9 @@ import { UNDRAWN_BLOCK_CLASS } from "./blockViews";
 import type { BlockRange } from "./blockWindow";
 
 // Undrawn blocks next to each other show as one box: the first of a run (its head) is shown with the
-// height of the whole run, and the others stay hidden (undrawn boxes are made hidden). The page then
-// lays out a box per run instead of one per block: in a document of 36,000 blocks that is most of what
-// a keystroke costs in layout.
+// height of the whole run, the last keeps a box of no height, and the blocks between have no box in
+// the page at all (see blockViews.ts). The page then lays out a box per run instead of one per block:
+// in a document of 36,000 blocks that is most of what a keystroke costs in layout.
 
 /**
  * The runs of undrawn blocks around the drawn ones (`drawn`: sorted, distinct block indices). The last
@@ -54,21 +54,22 @@ export class UndrawnRunBoxes {
     return this.boxes;
   }
 
-  layOut(doc: ProseMirrorNode, blocks: HTMLCollection, drawn: readonly number[]): void {
+  /** Lays the runs around the `drawn` blocks out; `boxOf` finds the box a block has in the page. */
+  layOut(doc: ProseMirrorNode, boxOf: (index: number) => Element | undefined, drawn: readonly number[]): void {
     const heights: RunHeights[] = [];
     const boxes: RunBox[] = [];
     for (const run of undrawnRuns(drawn, doc.childCount)) {
       const laidOut = this.heightsOf(doc, run);
       heights.push(laidOut);
-      const head = blocks[run.first] as HTMLElement | undefined;
+      const head = boxOf(run.first) as HTMLElement | undefined;
       if (!head?.classList.contains(UNDRAWN_BLOCK_CLASS)) continue;
-      const pixels = `${Math.round(laidOut.total)}px`;
-      if (head.style.height !== pixels) head.style.height = pixels;
-      if (head.style.display !== "") head.style.display = "";
+      setHeight(head, laidOut.total);
+      if (run.last > run.first) {
+        const tail = boxOf(run.last) as HTMLElement | undefined;
+        if (tail?.classList.contains(UNDRAWN_BLOCK_CLASS)) setHeight(tail, 0);
+      }
       boxes.push({ ...run, head });
     }
-    const heads = new Set(boxes.map((box) => box.head));
-    for (const { head } of this.boxes) if (!heads.has(head)) head.style.display = "none";
     this.heights = heights;
     this.boxes = boxes;
   }
@@ -124,6 +125,11 @@ export class UndrawnRunBoxes {
   heightOf(doc: ProseMirrorNode, index: number): number {
     return this.measurements.heightOf(doc.child(index));
   }
+}
+
+function setHeight(box: HTMLElement, height: number): void {
+  const pixels = `${Math.round(height)}px`;
+  if (box.style.height !== pixels) box.style.height = pixels;
 }
 
 function sumOf(heights: Float64Array, from: number, to: number): number {
