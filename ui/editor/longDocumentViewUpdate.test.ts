@@ -222,6 +222,39 @@ describe("a long block container's view after an update", () => {
     30_000,
   );
 
+  it("puts a long top level's view back when its state returns after another document's", () => {
+    const plugins = [decorationsPlugin, highlightsPlugin];
+    const random = randomFrom(5);
+    const highlightPlan = highlightPlanner(random);
+    let made = 0;
+    const counted = {
+      paragraph: (node: EditorState["doc"]) => {
+        made += 1;
+        return detachingViews.paragraph(node);
+      },
+    };
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins }), counted);
+    view.dispatch(view.state.tr.setMeta(decorationsKey, randomPlan(random)));
+    const first = view.state;
+    const firstBlock = view.dom.firstChild;
+    const compare = (what: string) => {
+      const fresh = viewOf(view.state, detachingViews);
+      expect(shownHtml(view), what).toBe(shownHtml(fresh));
+      expect(view.dom.querySelector(".kept-out"), what).toBeNull();
+    };
+    view.updateState(EditorState.create({ doc: documentOf(300, 37), plugins }));
+    compare("the other document");
+    made = 0;
+    view.updateState(first);
+    expect(made).toBe(0);
+    expect(view.dom.firstChild).toBe(firstBlock);
+    compare("the first document again");
+    for (let step = 0; step < 20; step += 1) {
+      view.dispatch(randomEdit(view.state, random, highlightPlan));
+      compare(`after step ${step}`);
+    }
+  });
+
   it("touches only the changed run when a letter is typed in the middle", () => {
     const plan: DecorationPlan = (doc) => {
       const boundaries = topLevelBoundaries(doc);

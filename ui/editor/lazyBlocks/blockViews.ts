@@ -76,35 +76,55 @@ export class DrawnBlockView implements NodeView {
   }
 }
 
-/** How many undrawn boxes an editor's view holds, in the page or not. */
-export interface UndrawnTally {
-  count: number;
+/**
+ * The undrawn blocks of one editor's view. A run's first and last block get a box of their own in the
+ * page; every block between shares one view, whose box the view keeps out of the document, so such a
+ * block costs its view nothing but the library's own record of it.
+ */
+export class UndrawnBoxes {
+  /** How many undrawn blocks the view holds, in the page or not. */
+  count = 0;
+  private readonly between: NodeView;
+
+  constructor(private readonly stillUndrawn: () => boolean) {
+    const dom = document.createElement("div");
+    this.between = {
+      dom,
+      detached: true,
+      update: (_block: ProseMirrorNode, decorations: readonly Decoration[]) =>
+        !isMarkedDrawn(decorations) && !isMarkedRunEdge(decorations) && stillUndrawn(),
+      ignoreMutation: () => true,
+      destroy: () => {
+        this.count -= 1;
+      },
+    } as NodeView;
+  }
+
+  /** The view of an undrawn block: a box in the page for a run's edge, else the shared detached one. */
+  viewFor(runEdge: boolean): NodeView {
+    this.count += 1;
+    return runEdge ? new RunEdgeView(this.stillUndrawn, this) : this.between;
+  }
 }
 
-export class UndrawnBlockView implements NodeView {
+/** The box of the first or last block of a run of undrawn blocks. */
+class RunEdgeView implements NodeView {
   readonly dom: HTMLElement;
-  /** Kept out of the document by the view: a block inside a run of undrawn blocks. */
-  readonly detached: boolean;
 
   constructor(
-    private readonly runEdge: boolean,
     private readonly stillUndrawn: () => boolean,
-    private readonly tally: UndrawnTally,
+    private readonly boxes: UndrawnBoxes,
   ) {
-    this.detached = !runEdge;
     this.dom = document.createElement("div");
-    if (runEdge) {
-      this.dom.className = UNDRAWN_BLOCK_CLASS;
-      this.dom.contentEditable = "false";
-      // No height until it heads a run (see undrawnRuns.ts).
-      this.dom.style.height = "0px";
-    }
-    tally.count += 1;
+    this.dom.className = UNDRAWN_BLOCK_CLASS;
+    this.dom.contentEditable = "false";
+    // No height until it heads a run (see undrawnRuns.ts).
+    this.dom.style.height = "0px";
   }
 
   // ProseMirror only offers blocks of the view's own type.
   update(_block: ProseMirrorNode, decorations: readonly Decoration[]): boolean {
-    return !isMarkedDrawn(decorations) && isMarkedRunEdge(decorations) === this.runEdge && this.stillUndrawn();
+    return !isMarkedDrawn(decorations) && isMarkedRunEdge(decorations) && this.stillUndrawn();
   }
 
   ignoreMutation(): boolean {
@@ -112,7 +132,7 @@ export class UndrawnBlockView implements NodeView {
   }
 
   destroy(): void {
-    this.tally.count -= 1;
+    this.boxes.count -= 1;
   }
 }
 

@@ -1,8 +1,9 @@
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import type { EditorState, PluginView } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
 import { type BlockMeasurements, DEFAULT_TEXT_METRICS } from "./blockHeights";
 import type { BlockPositions } from "./blockPositions";
-import { DRAWN_SPEC_KEY, RUN_EDGE_SPEC_KEY, UNDRAWN_BLOCK_CLASS, type UndrawnTally } from "./blockViews";
+import { DRAWN_SPEC_KEY, RUN_EDGE_SPEC_KEY, UNDRAWN_BLOCK_CLASS, type UndrawnBoxes } from "./blockViews";
 import { type BlockRange, nextWindow } from "./blockWindow";
 import { drawnWindowOf, lazyBlocksKey, redrawEveryBlock, setDrawnWindow } from "./lazyBlocksState";
 import { type RunBox, UndrawnRunBoxes } from "./undrawnRuns";
@@ -15,6 +16,7 @@ import { type RunBox, UndrawnRunBoxes } from "./undrawnRuns";
 export class DrawnWindowKeeper implements PluginView {
   private frame: number | null = null;
   private redrawQueued = false;
+  private redrawnFor: ProseMirrorNode | null = null;
   private readonly runBoxes: UndrawnRunBoxes;
   private readonly schedule = () => this.scheduleCheck();
 
@@ -22,7 +24,7 @@ export class DrawnWindowKeeper implements PluginView {
     private readonly view: EditorView,
     private readonly positions: BlockPositions,
     private readonly measurements: BlockMeasurements,
-    private readonly undrawn: UndrawnTally,
+    private readonly undrawn: UndrawnBoxes,
   ) {
     this.runBoxes = new UndrawnRunBoxes(measurements);
     this.layOutRuns();
@@ -77,15 +79,18 @@ export class DrawnWindowKeeper implements PluginView {
 
   /**
    * A state drawn whole (another tab's) can find undrawn boxes of blocks equal to its own and keep
-   * them, as ProseMirror reuses the view of an equal block. Before the next frame those are drawn.
+   * them, as ProseMirror reuses the view of an equal block. Before the next frame those are drawn,
+   * once per document: the count also holds the boxes of documents whose views the view keeps aside
+   * (see ui/patches), which no redraw of this one removes.
    */
   private redrawLeftOverBoxes(): void {
-    if (this.redrawQueued) return;
+    if (this.redrawQueued || this.redrawnFor === this.view.state.doc) return;
     this.redrawQueued = true;
     queueMicrotask(() => {
       this.redrawQueued = false;
       const { view } = this;
       if (view.isDestroyed || this.undrawn.count === 0 || lazyBlocksKey.getState(view.state)?.inPart) return;
+      this.redrawnFor = view.state.doc;
       view.dispatch(redrawEveryBlock(view.state.tr));
     });
   }

@@ -1,7 +1,7 @@
 import type { Schema } from "@tiptap/pm/model";
 import { type EditorState, Plugin, Selection, TextSelection, type Transaction } from "@tiptap/pm/state";
 import { ReplaceStep } from "@tiptap/pm/transform";
-import { type Decoration, DecorationSet, type NodeViewConstructor } from "@tiptap/pm/view";
+import { type Decoration, DecorationSet, type EditorView, type NodeViewConstructor } from "@tiptap/pm/view";
 import { type BlockMeasurements, createBlockMeasurements } from "./blockHeights";
 import { type BlockPositions, createBlockPositions } from "./blockPositions";
 import {
@@ -14,8 +14,7 @@ import {
   RUN_EDGE_SPEC_KEY,
   runEdgeMark,
   staysDrawn,
-  UndrawnBlockView,
-  type UndrawnTally,
+  UndrawnBoxes,
 } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper } from "./drawnWindowKeeper";
@@ -52,7 +51,16 @@ export function createLazyBlocksPlugin(
   drawnViews: Readonly<Record<string, DrawnViewFactory>> = {},
 ): Plugin<LazyBlocksState> {
   const { positions, measurements } = memory;
-  const tally: UndrawnTally = { count: 0 };
+  // Per view, as a state (and so this plug-in) may be shown by more than one.
+  const undrawnBoxes = new WeakMap<EditorView, UndrawnBoxes>();
+  const boxesOf = (view: EditorView): UndrawnBoxes => {
+    let boxes = undrawnBoxes.get(view);
+    if (!boxes) {
+      boxes = new UndrawnBoxes(() => lazyBlocksKey.getState(view.state)?.inPart === true);
+      undrawnBoxes.set(view, boxes);
+    }
+    return boxes;
+  };
   return new Plugin<LazyBlocksState>({
     key: lazyBlocksKey,
     state: {
@@ -62,7 +70,7 @@ export function createLazyBlocksPlugin(
     },
     props: {
       decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
-      nodeViews: blockViewConstructors(schema, memory, drawnViews, tally),
+      nodeViews: blockViewConstructors(schema, memory, drawnViews, boxesOf),
       handleKeyDown: (view, event) => {
         if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
         const selection = documentEndSelection(view.state, event);
@@ -71,7 +79,7 @@ export function createLazyBlocksPlugin(
         return true;
       },
     },
-    view: (view) => new DrawnWindowKeeper(view, positions, measurements, tally),
+    view: (view) => new DrawnWindowKeeper(view, positions, measurements, boxesOf(view)),
   });
 }
 
@@ -215,7 +223,7 @@ function blockViewConstructors(
   schema: Schema,
   memory: LazyBlocksMemory,
   drawnViews: Readonly<Record<string, DrawnViewFactory>>,
-  tally: UndrawnTally,
+  boxesOf: (view: EditorView) => UndrawnBoxes,
 ): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
   for (const type of Object.values(schema.nodes)) {
@@ -236,7 +244,7 @@ function blockViewConstructors(
         return null;
       }
       if (!inPart()) return drawn(inPart);
-      return new UndrawnBlockView(isMarkedRunEdge(decorations), inPart, tally);
+      return boxesOf(view).viewFor(isMarkedRunEdge(decorations));
     }) as NodeViewConstructor;
   }
   return constructors;
