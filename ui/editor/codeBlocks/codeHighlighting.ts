@@ -2,7 +2,6 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { type EditorState, Plugin, PluginKey, type Transaction } from "@tiptap/pm/state";
 import { Decoration, DecorationSet, type EditorView } from "@tiptap/pm/view";
 import { changedRanges } from "../changedRanges";
-import { STATE_REPLACED_NEXT } from "../stateReplacedNext";
 import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 
 // The colours of code: every code block's text tokenized by its language, each token an inline
@@ -12,7 +11,9 @@ import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 // tokenized after a short pause instead, its old colours moving with the text meanwhile, and only the
 // part of it around the caret is coloured (a span per token over a megabyte of code made the page
 // take seconds to draw it and tens of milliseconds to lay it out after each keystroke); the colours
-// follow the caret through the block.
+// follow the caret through the block. A document with many code blocks colours those from the
+// caret on at once and the others a slice at a time, with the page free between slices: a state made
+// for a long document would otherwise tokenize thousands of blocks before the document shows.
 
 /** The plug-in's key, for tests that read its decorations. */
 export const codeHighlightingKey = new PluginKey<CodeHighlighting>("codeHighlighting");
@@ -23,6 +24,13 @@ export const DEFERRED_BLOCK_CHARS = 50_000;
 export const DEFERRED_DELAY_MS = 300;
 /** How much of a long block around the caret is coloured, on each side. */
 const COLOURED_AROUND_CARET = 10_000;
+/** A state with more code blocks than this colours this many from the caret on, and the rest later. */
+export const COLOURED_AT_ONCE = 256;
+const COLOURED_FIRST = 64;
+/** How many of the blocks left for later a slice colours. */
+const COLOURED_PER_SLICE = 128;
+/** The meta of a transaction that colours the next slice of blocks left for later. */
+const NEXT_SLICE = "nextSlice";
 
 interface CodeHighlighting {
   decorations: DecorationSet;
@@ -30,6 +38,8 @@ interface CodeHighlighting {
   stale: readonly number[];
   /** The long block holding the caret and the offset in its text its colours are centred on. */
   centre: { pos: number; offset: number } | null;
+  /** Where the code blocks start that are left for later slices, in document order. */
+  later: readonly number[];
 }
 
 type Tokenize = typeof tokenizeCode;
@@ -96,14 +106,26 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
   function initial(state: EditorState): CodeHighlighting {
     const { doc } = state;
     const caret = caretInCodeBlock(state);
+    const blocks: [number, ProseMirrorNode][] = [];
+    codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => blocks.push([pos, block]));
+    let first = 0;
+    let end = blocks.length;
+    if (blocks.length > COLOURED_AT_ONCE) {
+      const $head = doc.resolve(state.selection.head);
+      const caretBlock = $head.depth > 0 ? $head.before(1) : $head.pos;
+      while (first < blocks.length - COLOURED_FIRST && blocks[first][0] < caretBlock) first += 1;
+      end = first + COLOURED_FIRST;
+    }
     const found: Decoration[] = [];
-    codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => found.push(...decorationsOf(block, pos, caret)));
+    for (let i = first; i < end; i += 1) found.push(...decorationsOf(blocks[i][1], blocks[i][0], caret));
+    const later = [...blocks.slice(0, first), ...blocks.slice(end)].map(([pos]) => pos);
     const centre = caret && isLong(doc.nodeAt(caret.pos)!) ? caret : null;
-    return { decorations: DecorationSet.create(doc, found), stale: [], centre };
+    return { decorations: DecorationSet.create(doc, found), stale: [], centre, later };
   }
 
   function next(tr: Transaction, previous: CodeHighlighting, state: EditorState): CodeHighlighting {
     const caughtUp = tr.getMeta(codeHighlightingKey) === true;
+    const slice = tr.getMeta(codeHighlightingKey) === NEXT_SLICE && previous.later.length > 0;
     const caret = caretInCodeBlock(tr);
     const caretBlock = caret ? tr.doc.nodeAt(caret.pos) : null;
     const previousCentre = previous.centre && {
@@ -116,8 +138,7 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
       caretBlock !== null &&
       isLong(caretBlock) &&
       (previousCentre?.pos !== caret.pos || Math.abs(previousCentre.offset - caret.offset) > COLOURED_AROUND_CARET / 2);
-    if (!tr.docChanged && !caughtUp && !recentre) return previous;
-    if (tr.getMeta(STATE_REPLACED_NEXT) === true) return { decorations: DecorationSet.empty, stale: [], centre: null };
+    if (!tr.docChanged && !caughtUp && !recentre && !slice) return previous;
     const ranges = changedRanges([tr]);
     if (ranges === null) return initial(state);
     let decorations = previous.decorations.map(tr.mapping, tr.doc);
@@ -126,6 +147,15 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
     for (const [from, to] of ranges) {
       codeBlocksBetween(tr.doc, Math.min(from, size), Math.min(to, size), (block, pos) => redo.set(pos, block));
     }
+    let later = tr.docChanged ? previous.later.map((pos) => tr.mapping.map(pos, 1)) : previous.later;
+    if (slice) {
+      for (const pos of later.slice(0, COLOURED_PER_SLICE)) {
+        const block = tr.doc.nodeAt(pos);
+        if (block && isCodeBlock(block)) redo.set(pos, block);
+      }
+      later = later.slice(COLOURED_PER_SLICE);
+    }
+    if (redo.size > 0 && later.length > 0) later = later.filter((pos) => !redo.has(pos));
     const waiting = new Set<number>();
     for (const before of previous.stale) {
       const pos = tr.mapping.map(before, 1);
@@ -158,19 +188,24 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
       decorations,
       stale: [...waiting],
       centre: centre && isCodeBlock(tr.doc.nodeAt(centre.pos) ?? tr.doc) ? centre : null,
+      later,
     };
   }
 
   return { initial, next };
 }
 
-/** Brings long blocks' colours up to date once typing pauses. */
+/** Brings long blocks' colours up to date once typing pauses, and colours the blocks left for later. */
 class DeferredHighlighter {
   private timer: ReturnType<typeof setTimeout> | null = null;
+  private sliceTimer: ReturnType<typeof setTimeout> | null = null;
 
-  constructor(private readonly view: EditorView) {}
+  constructor(private readonly view: EditorView) {
+    this.scheduleSlice();
+  }
 
   update(view: EditorView, previous: EditorState): void {
+    this.scheduleSlice();
     const stale = codeHighlightingKey.getState(view.state)?.stale ?? [];
     if (stale.length === 0 || (view.state.doc === previous.doc && this.timer !== null)) return;
     if (this.timer !== null) clearTimeout(this.timer);
@@ -181,8 +216,19 @@ class DeferredHighlighter {
     }, DEFERRED_DELAY_MS);
   }
 
+  /** The next slice comes in a task of its own, so the page draws and takes input between slices. */
+  private scheduleSlice(): void {
+    if (this.sliceTimer !== null || !codeHighlightingKey.getState(this.view.state)?.later.length) return;
+    this.sliceTimer = setTimeout(() => {
+      this.sliceTimer = null;
+      if (this.view.isDestroyed || !codeHighlightingKey.getState(this.view.state)?.later.length) return;
+      this.view.dispatch(this.view.state.tr.setMeta(codeHighlightingKey, NEXT_SLICE).setMeta("addToHistory", false));
+    }, 0);
+  }
+
   destroy(): void {
     if (this.timer !== null) clearTimeout(this.timer);
+    if (this.sliceTimer !== null) clearTimeout(this.sliceTimer);
   }
 }
 

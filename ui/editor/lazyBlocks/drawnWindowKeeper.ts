@@ -120,9 +120,7 @@ export class DrawnWindowKeeper implements PluginView {
     if (!current || !shown) return;
     this.measure(current, shown.boxOf);
     const count = view.state.doc.childCount;
-    const visible = visibleBlocks(view.dom, shown, this.runBoxes.runs(), count, (index) =>
-      this.runBoxes.heightOf(view.state.doc, index),
-    );
+    const visible = visibleBlocks(view.dom, shown, this.runBoxes.runs(), count);
     if (!visible) return;
     const next = nextWindow(current, visible, count);
     if (next.first !== current.first || next.last !== current.last) view.dispatch(setDrawnWindow(view.state.tr, next));
@@ -152,15 +150,13 @@ export interface ShownBlocks {
 
 /**
  * The first and last of the `count` top-level blocks that show in the editor's scroll container, if
- * any do. A run of undrawn blocks shows as its head's box; inside it each block takes `heightOf` its
- * index.
+ * any do. A run of undrawn blocks shows as its head's box, its blocks stacked in it as laid out.
  */
 export function visibleBlocks(
   root: HTMLElement,
   shown: ShownBlocks,
   runs: readonly RunBox[],
   count: number,
-  heightOf: (index: number) => number,
 ): BlockRange | null {
   if (count === 0) return null;
   const rootBox = root.getBoundingClientRect();
@@ -172,8 +168,8 @@ export function visibleBlocks(
   if (bottom <= top) return null;
   const items = shownItems(shown, runs);
   if (!items) return null;
-  const first = firstIndex(items, heightOf, count, (edges) => edges.bottom > top);
-  const afterLast = firstIndex(items, heightOf, count, (edges) => edges.top >= bottom);
+  const first = firstIndex(items, count, (edges) => edges.bottom > top);
+  const afterLast = firstIndex(items, count, (edges) => edges.top >= bottom);
   const last = Math.max(first, afterLast - 1);
   return { first: Math.min(first, count - 1), last: Math.min(last, count - 1) };
 }
@@ -181,7 +177,8 @@ export function visibleBlocks(
 /** What shows of the blocks, in order: each block outside the runs, and each run as one box. */
 interface ShownItem extends BlockRange {
   readonly element: Element;
-  readonly isRun: boolean;
+  /** A run's block tops below its box's top (see RunBox); null for a drawn block. */
+  readonly tops: Float64Array | null;
 }
 
 interface Edges {
@@ -195,22 +192,17 @@ function shownItems(shown: ShownBlocks, runs: readonly RunBox[]): ShownItem[] | 
   for (const index of shown.drawn) {
     const element = shown.boxOf(index);
     if (!element) return null;
-    items.push({ first: index, last: index, element, isRun: false });
+    items.push({ first: index, last: index, element, tops: null });
   }
-  for (const run of runs) items.push({ first: run.first, last: run.last, element: run.head, isRun: true });
+  for (const run of runs) items.push({ first: run.first, last: run.last, element: run.head, tops: run.tops });
   return items.sort((a, b) => a.first - b.first);
 }
 
 /**
  * The first block whose edges pass `test` (blocks pass from some index on), or `count`: a binary
- * search over the shown boxes, then a walk inside the run where the answer falls, if it does.
+ * search over the shown boxes, then one over the blocks of the run where the answer falls, if it does.
  */
-function firstIndex(
-  items: readonly ShownItem[],
-  heightOf: (index: number) => number,
-  count: number,
-  test: (edges: Edges) => boolean,
-): number {
+function firstIndex(items: readonly ShownItem[], count: number, test: (edges: Edges) => boolean): number {
   let low = 0;
   let high = items.length;
   while (low < high) {
@@ -219,30 +211,29 @@ function firstIndex(
     else low = middle + 1;
   }
   const before = items[low - 1];
-  if (before?.isRun) {
-    const found = firstInRun(before, heightOf, test);
+  if (before?.tops) {
+    const found = firstInRun(before, before.tops, test);
     if (found !== null) return found;
   }
   if (low === items.length) return count;
   const item = items[low];
-  return item.isRun ? (firstInRun(item, heightOf, test) ?? item.last) : item.first;
+  return item.tops ? (firstInRun(item, item.tops, test) ?? item.last) : item.first;
 }
 
 /** The first block of a run whose edges, stacked from the head's top, pass `test`; null if none. */
-function firstInRun(
-  run: ShownItem,
-  heightOf: (index: number) => number,
-  test: (edges: Edges) => boolean,
-): number | null {
-  const box = run.element.getBoundingClientRect();
-  if (!test({ top: box.bottom - heightOf(run.last), bottom: box.bottom })) return null;
-  let top = box.top;
-  for (let index = run.first; index <= run.last; index += 1) {
-    const bottom = top + heightOf(index);
-    if (test({ top, bottom })) return index;
-    top = bottom;
+function firstInRun(run: ShownItem, tops: Float64Array, test: (edges: Edges) => boolean): number | null {
+  const { top } = run.element.getBoundingClientRect();
+  const length = run.last - run.first + 1;
+  const edges = (i: number) => ({ top: top + tops[i], bottom: top + tops[i + 1] });
+  if (!test(edges(length - 1))) return null;
+  let low = 0;
+  let high = length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (test(edges(middle))) high = middle;
+    else low = middle + 1;
   }
-  return run.last;
+  return run.first + low;
 }
 
 function scrollContainerOf(element: HTMLElement): HTMLElement | null {

@@ -28,15 +28,21 @@ export function undrawnRuns(drawn: readonly number[], blockCount: number): Block
 /** A run of undrawn blocks as laid out: its head element carries the run's height. */
 export interface RunBox extends BlockRange {
   readonly head: HTMLElement;
+  /** Where each block of the run starts below the head's top; the last entry is the run's height. */
+  readonly tops: Float64Array;
 }
 
-/** The heights a run was laid out with, one per block, and their sum. */
+/** The heights a run was laid out with, one per block, where each starts, and their sum. */
 interface RunHeights {
   readonly first: ProseMirrorNode;
   readonly last: ProseMirrorNode;
   readonly heights: Float64Array;
+  readonly tops: Float64Array;
   readonly total: number;
 }
+
+/** Runs laid out before that are kept beside the current ones: another tab's, shown again. */
+const KEPT_RUNS = 12;
 
 /**
  * Gives each run's head the run's height. A run that starts or ends with the same block as one laid out
@@ -45,6 +51,7 @@ interface RunHeights {
  */
 export class UndrawnRunBoxes {
   private heights: RunHeights[] = [];
+  private earlier: RunHeights[] = [];
   private boxes: RunBox[] = [];
 
   constructor(private readonly measurements: BlockMeasurements) {}
@@ -68,8 +75,10 @@ export class UndrawnRunBoxes {
         const tail = boxOf(run.last) as HTMLElement | undefined;
         if (tail?.classList.contains(UNDRAWN_BLOCK_CLASS)) setHeight(tail, 0);
       }
-      boxes.push({ ...run, head });
+      boxes.push({ ...run, head, tops: laidOut.tops });
     }
+    const dropped = this.heights.filter((known) => !heights.includes(known));
+    this.earlier = [...dropped, ...this.earlier.filter((known) => !heights.includes(known))].slice(0, KEPT_RUNS);
     this.heights = heights;
     this.boxes = boxes;
   }
@@ -78,7 +87,7 @@ export class UndrawnRunBoxes {
     const first = doc.child(run.first);
     const last = doc.child(run.last);
     const length = run.last - run.first + 1;
-    for (const known of this.heights) {
+    for (const known of [...this.heights, ...this.earlier]) {
       const knownLength = known.heights.length;
       if (known.first === first && known.last === last && knownLength === length) return known;
       // The same start, and the known run's blocks still there: keep its heights, measure what it gained.
@@ -96,7 +105,7 @@ export class UndrawnRunBoxes {
     }
     const fresh = new Float64Array(length);
     for (let i = 0; i < length; i += 1) fresh[i] = this.heightOf(doc, run.first + i);
-    return { first, last, heights: fresh, total: sumOf(fresh, 0, length) };
+    return withTops(first, last, fresh);
   }
 
   /**
@@ -109,16 +118,12 @@ export class UndrawnRunBoxes {
     const keepTo = Math.min(knownLength, length - at);
     const heights = new Float64Array(length);
     heights.set(known.heights.subarray(keepFrom, keepTo), at + keepFrom);
-    let total = known.total - sumOf(known.heights, 0, keepFrom) - sumOf(known.heights, keepTo, knownLength);
     const measure = (from: number, to: number) => {
-      for (let i = from; i < to; i += 1) {
-        heights[i] = this.heightOf(doc, start + i);
-        total += heights[i];
-      }
+      for (let i = from; i < to; i += 1) heights[i] = this.heightOf(doc, start + i);
     };
     measure(0, at + keepFrom);
     measure(at + keepTo, length);
-    return { first: doc.child(start), last: doc.child(start + length - 1), heights, total };
+    return withTops(doc.child(start), doc.child(start + length - 1), heights);
   }
 
   /** The height block `index` of a run takes inside the run's box. */
@@ -132,8 +137,8 @@ function setHeight(box: HTMLElement, height: number): void {
   if (box.style.height !== pixels) box.style.height = pixels;
 }
 
-function sumOf(heights: Float64Array, from: number, to: number): number {
-  let sum = 0;
-  for (let i = from; i < to; i += 1) sum += heights[i];
-  return sum;
+function withTops(first: ProseMirrorNode, last: ProseMirrorNode, heights: Float64Array): RunHeights {
+  const tops = new Float64Array(heights.length + 1);
+  for (let i = 0; i < heights.length; i += 1) tops[i + 1] = tops[i] + heights[i];
+  return { first, last, heights, tops, total: tops[heights.length] };
 }
