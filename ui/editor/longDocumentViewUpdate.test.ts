@@ -273,3 +273,25 @@ describe("a long block container's view after an update", () => {
     expect(view.dom.children[200].textContent).toBe("blocxk 200");
   });
 });
+
+describe("plug-in views when another state is put in place", () => {
+  it("stay while the state has the same plug-ins, and are made again for others", () => {
+    const made: string[] = [];
+    const updated: string[] = [];
+    const watched = new Plugin({
+      view: () => {
+        made.push("view");
+        return { update: (view) => updated.push(view.state.doc.textContent.slice(0, 7)) };
+      },
+    });
+    const stateOf = (doc: EditorState["doc"], plugins = [watched, decorationsPlugin]) =>
+      EditorState.create({ doc, plugins });
+    const view = viewOf(stateOf(documentOf(3)));
+    view.updateState(stateOf(documentOf(2)));
+    view.updateState(stateOf(documentOf(1)));
+    expect(made).toEqual(["view"]);
+    expect(updated).toEqual(["block 0", "block 0"]);
+    view.updateState(stateOf(documentOf(1), [watched]));
+    expect(made).toEqual(["view", "view"]);
+  });
+});

@@ -92,7 +92,7 @@ describe("colouring code blocks", () => {
     const firstCode = find(view.state.doc, "let v0 ");
     expect(first).toContain(`${firstCode}-${firstCode + 3} cm-keyword`);
     // Typing while slices are left colours the touched block at once, and the slices carry on.
-    view.dispatch(view.state.tr.insertText("x", find(view.state.doc, "let v500") + 4));
+    view.dispatch(view.state.tr.insertText("x", find(view.state.doc, "let v3000") + 4));
     let slices = 0;
     while (codeHighlightingKey.getState(view.state)!.later.length > 0 && slices < 100) {
       vi.advanceTimersByTime(1);

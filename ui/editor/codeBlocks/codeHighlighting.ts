@@ -11,9 +11,9 @@ import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 // tokenized after a short pause instead, its old colours moving with the text meanwhile, and only the
 // part of it around the caret is coloured (a span per token over a megabyte of code made the page
 // take seconds to draw it and tens of milliseconds to lay it out after each keystroke); the colours
-// follow the caret through the block. A document with many code blocks colours those from the
-// caret on at once and the others a slice at a time, with the page free between slices: a state made
-// for a long document would otherwise tokenize thousands of blocks before the document shows.
+// follow the caret through the block. A long document colours the code blocks from the caret on at
+// once and the rest a slice of blocks at a time, with the page free between slices: a state made for a
+// long document would otherwise walk and tokenize all of it before the document shows.
 
 /** The plug-in's key, for tests that read its decorations. */
 export const codeHighlightingKey = new PluginKey<CodeHighlighting>("codeHighlighting");
@@ -24,11 +24,11 @@ export const DEFERRED_BLOCK_CHARS = 50_000;
 export const DEFERRED_DELAY_MS = 300;
 /** How much of a long block around the caret is coloured, on each side. */
 const COLOURED_AROUND_CARET = 10_000;
-/** A state with more code blocks than this colours this many from the caret on, and the rest later. */
-export const COLOURED_AT_ONCE = 256;
-const COLOURED_FIRST = 64;
-/** How many of the blocks left for later a slice colours. */
-const COLOURED_PER_SLICE = 128;
+/**
+ * A state of a document with more top-level blocks than this colours this many from the caret's on,
+ * and the rest later, this many top-level blocks a slice.
+ */
+export const COLOURED_AT_ONCE = 2000;
 /** The meta of a transaction that colours the next slice of blocks left for later. */
 const NEXT_SLICE = "nextSlice";
 
@@ -38,8 +38,8 @@ interface CodeHighlighting {
   stale: readonly number[];
   /** The long block holding the caret and the offset in its text its colours are centred on. */
   centre: { pos: number; offset: number } | null;
-  /** Where the code blocks start that are left for later slices, in document order. */
-  later: readonly number[];
+  /** The parts of the document whose code blocks are left for later slices, in the order they are coloured. */
+  later: readonly (readonly [number, number])[];
 }
 
 type Tokenize = typeof tokenizeCode;
@@ -82,6 +82,28 @@ function codeBlocksBetween(
   });
 }
 
+/** The position after `count` top-level blocks from the one starting at `from` (or the document's end). */
+function afterBlocks(doc: ProseMirrorNode, from: number, count: number): number {
+  let pos = 0;
+  let index = 0;
+  for (; index < doc.childCount && pos < from; index += 1) pos += doc.child(index).nodeSize;
+  for (const end = Math.min(doc.childCount, index + count); index < end; index += 1) pos += doc.child(index).nodeSize;
+  return pos;
+}
+
+/** The ranges without the part from `from` to `to`. */
+function withoutSpan(
+  ranges: readonly (readonly [number, number])[],
+  from: number,
+  to: number,
+): readonly (readonly [number, number])[] {
+  if (!ranges.some(([a, b]) => from < b && to > a)) return ranges;
+  return ranges.flatMap(([a, b]): (readonly [number, number])[] => {
+    if (to <= a || from >= b) return [[a, b]];
+    return [...(from > a ? [[a, from] as const] : []), ...(to < b ? [[to, b] as const] : [])];
+  });
+}
+
 /** Where the selection's head is in a code block's text, when it is in one. */
 function caretInCodeBlock(state: { selection: Transaction["selection"] }): { pos: number; offset: number } | null {
   const $head = state.selection.$head;
@@ -106,19 +128,18 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
   function initial(state: EditorState): CodeHighlighting {
     const { doc } = state;
     const caret = caretInCodeBlock(state);
-    const blocks: [number, ProseMirrorNode][] = [];
-    codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => blocks.push([pos, block]));
-    let first = 0;
-    let end = blocks.length;
-    if (blocks.length > COLOURED_AT_ONCE) {
+    let from = 0;
+    let to = doc.content.size;
+    const later: [number, number][] = [];
+    if (doc.childCount > COLOURED_AT_ONCE) {
       const $head = doc.resolve(state.selection.head);
-      const caretBlock = $head.depth > 0 ? $head.before(1) : $head.pos;
-      while (first < blocks.length - COLOURED_FIRST && blocks[first][0] < caretBlock) first += 1;
-      end = first + COLOURED_FIRST;
+      from = $head.depth > 0 ? $head.before(1) : $head.pos;
+      to = afterBlocks(doc, from, COLOURED_AT_ONCE);
+      if (to < doc.content.size) later.push([to, doc.content.size]);
+      if (from > 0) later.push([0, from]);
     }
     const found: Decoration[] = [];
-    for (let i = first; i < end; i += 1) found.push(...decorationsOf(blocks[i][1], blocks[i][0], caret));
-    const later = [...blocks.slice(0, first), ...blocks.slice(end)].map(([pos]) => pos);
+    codeBlocksBetween(doc, from, to, (block, pos) => found.push(...decorationsOf(block, pos, caret)));
     const centre = caret && isLong(doc.nodeAt(caret.pos)!) ? caret : null;
     return { decorations: DecorationSet.create(doc, found), stale: [], centre, later };
   }
@@ -147,15 +168,24 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
     for (const [from, to] of ranges) {
       codeBlocksBetween(tr.doc, Math.min(from, size), Math.min(to, size), (block, pos) => redo.set(pos, block));
     }
-    let later = tr.docChanged ? previous.later.map((pos) => tr.mapping.map(pos, 1)) : previous.later;
-    if (slice) {
-      for (const pos of later.slice(0, COLOURED_PER_SLICE)) {
-        const block = tr.doc.nodeAt(pos);
-        if (block && isCodeBlock(block)) redo.set(pos, block);
-      }
-      later = later.slice(COLOURED_PER_SLICE);
+    let later = previous.later;
+    if (tr.docChanged) {
+      later = later
+        .map(([from, to]) => [tr.mapping.map(from, 1), tr.mapping.map(to, -1)] as const)
+        .filter(([from, to]) => to > from);
     }
-    if (redo.size > 0 && later.length > 0) later = later.filter((pos) => !redo.has(pos));
+    // Blocks coloured now for an edit are no longer left for later; what is left was never coloured.
+    for (const [pos, block] of redo) later = withoutSpan(later, pos, pos + block.nodeSize);
+    const unseen = new Set<number>();
+    if (slice && later.length > 0) {
+      const [[from, to], ...rest] = later;
+      const end = afterBlocks(tr.doc, from, COLOURED_AT_ONCE);
+      codeBlocksBetween(tr.doc, from, Math.min(end, to), (block, pos) => {
+        redo.set(pos, block);
+        unseen.add(pos);
+      });
+      later = end < to ? [[end, to], ...rest] : rest;
+    }
     const waiting = new Set<number>();
     for (const before of previous.stale) {
       const pos = tr.mapping.map(before, 1);
@@ -179,7 +209,8 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
         continue;
       }
       waiting.delete(pos);
-      old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
+      // A slice's blocks have no colours to take out (and finding none costs a pass over the set).
+      if (!unseen.has(pos)) old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
       fresh.push(...decorationsOf(block, pos, centre));
     }
     if (old.length > 0) decorations = decorations.remove(old);
