@@ -274,6 +274,27 @@ describe("a long block container's view after an update", () => {
   });
 });
 
+describe("a long block container's view when decorations change in places far apart", () => {
+  it("updates the runs around each place only", () => {
+    const marked = (...blocks: number[]): DecorationPlan => (doc) => {
+      const boundaries = topLevelBoundaries(doc);
+      return blocks.map((block) => Decoration.node(boundaries[block], boundaries[block + 1], { class: "marked" }));
+    };
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins: [decorationsPlugin] }));
+    view.dispatch(view.state.tr.setMeta(decorationsKey, marked(10, 390)));
+    const middle = view.dom.children[200];
+    const forChild = vi.spyOn(DecorationSet.prototype, "forChild");
+    view.dispatch(view.state.tr.setMeta(decorationsKey, marked(20, 380)));
+    const calls = forChild.mock.calls.length;
+    forChild.mockRestore();
+    expect(calls).toBeLessThan(60);
+    expect(view.dom.children[200]).toBe(middle);
+    const classes = Array.from(view.dom.children).flatMap((block, index) => (block.className ? [index] : []));
+    expect(classes).toEqual([20, 380]);
+    expect(shownHtml(view)).toBe(shownHtml(viewOf(view.state)));
+  });
+});
+
 describe("plug-in views when another state is put in place", () => {
   it("stay while the state has the same plug-ins, and are made again for others", () => {
     const made: string[] = [];
