@@ -34,6 +34,8 @@ export interface RunBox extends BlockRange {
 
 /** The heights a run was laid out with, one per block, where each starts, and their sum. */
 interface RunHeights {
+  /** The index its first block had when it was laid out. */
+  readonly at: number;
   readonly first: ProseMirrorNode;
   readonly last: ProseMirrorNode;
   readonly heights: Float64Array;
@@ -103,9 +105,23 @@ export class UndrawnRunBoxes {
         }
       }
     }
+    // A run laid out before that is still where it was and overlaps this one (the window jumped far:
+    // the run before it now ends where it began): keep the heights of the blocks both hold.
+    let overlapping: RunHeights | null = null;
+    let overlap = 0;
+    for (const known of [...this.heights, ...this.earlier]) {
+      const knownLast = known.at + known.heights.length - 1;
+      const shared = Math.min(run.last, knownLast) - Math.max(run.first, known.at) + 1;
+      if (shared <= overlap || knownLast >= doc.childCount) continue;
+      if (doc.child(known.at) === known.first && doc.child(knownLast) === known.last) {
+        overlapping = known;
+        overlap = shared;
+      }
+    }
+    if (overlapping) return this.resized(doc, overlapping, overlapping.at - run.first, length, run.first);
     const fresh = new Float64Array(length);
     for (let i = 0; i < length; i += 1) fresh[i] = this.heightOf(doc, run.first + i);
-    return withTops(first, last, fresh);
+    return withTops(run.first, first, last, fresh);
   }
 
   /**
@@ -123,7 +139,7 @@ export class UndrawnRunBoxes {
     };
     measure(0, at + keepFrom);
     measure(at + keepTo, length);
-    return withTops(doc.child(start), doc.child(start + length - 1), heights);
+    return withTops(start, doc.child(start), doc.child(start + length - 1), heights);
   }
 
   /** The height block `index` of a run takes inside the run's box. */
@@ -137,8 +153,8 @@ function setHeight(box: HTMLElement, height: number): void {
   if (box.style.height !== pixels) box.style.height = pixels;
 }
 
-function withTops(first: ProseMirrorNode, last: ProseMirrorNode, heights: Float64Array): RunHeights {
+function withTops(at: number, first: ProseMirrorNode, last: ProseMirrorNode, heights: Float64Array): RunHeights {
   const tops = new Float64Array(heights.length + 1);
   for (let i = 0; i < heights.length; i += 1) tops[i + 1] = tops[i] + heights[i];
-  return { first, last, heights, tops, total: tops[heights.length] };
+  return { at, first, last, heights, tops, total: tops[heights.length] };
 }
