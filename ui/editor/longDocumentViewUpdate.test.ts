@@ -276,10 +276,12 @@ describe("a long block container's view after an update", () => {
 
 describe("a long block container's view when decorations change in places far apart", () => {
   it("updates the runs around each place only", () => {
-    const marked = (...blocks: number[]): DecorationPlan => (doc) => {
-      const boundaries = topLevelBoundaries(doc);
-      return blocks.map((block) => Decoration.node(boundaries[block], boundaries[block + 1], { class: "marked" }));
-    };
+    const marked =
+      (...blocks: number[]): DecorationPlan =>
+      (doc) => {
+        const boundaries = topLevelBoundaries(doc);
+        return blocks.map((block) => Decoration.node(boundaries[block], boundaries[block + 1], { class: "marked" }));
+      };
     const view = viewOf(EditorState.create({ doc: documentOf(400), plugins: [decorationsPlugin] }));
     view.dispatch(view.state.tr.setMeta(decorationsKey, marked(10, 390)));
     const middle = view.dom.children[200];

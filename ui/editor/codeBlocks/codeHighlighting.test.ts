@@ -83,7 +83,10 @@ describe("colouring code blocks", () => {
 
   it("colours many code blocks from the caret on at once and the rest a slice at a time, as all at once would", () => {
     vi.useFakeTimers();
-    const blocks = Array.from({ length: 3 * COLOURED_AT_ONCE }, (_, i) => [para(`p ${i}`), code("js", `let v${i} = ${i};`)]);
+    const blocks = Array.from({ length: 3 * COLOURED_AT_ONCE }, (_, i) => [
+      para(`p ${i}`),
+      code("js", `let v${i} = ${i};`),
+    ]);
     const view = new EditorView(document.createElement("div"), { state: stateOf(blocks.flat()) });
     const all = everyColour(view.state.doc);
     const first = coloured(view.state);
