@@ -25,10 +25,12 @@ export const DEFERRED_DELAY_MS = 300;
 /** How much of a long block around the caret is coloured, on each side. */
 const COLOURED_AROUND_CARET = 10_000;
 /**
- * A state of a document with more top-level blocks than this colours this many from the caret's on,
- * and the rest later, this many top-level blocks a slice.
+ * A state of a document with more top-level blocks than this colours the blocks from the caret's on
+ * at once, as many as the view draws around it and some, and the rest later, this many top-level
+ * blocks a slice.
  */
 export const COLOURED_AT_ONCE = 2000;
+const COLOURED_FIRST = 200;
 /** The meta of a transaction that colours the next slice of blocks left for later. */
 const NEXT_SLICE = "nextSlice";
 
@@ -134,7 +136,7 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
     if (doc.childCount > COLOURED_AT_ONCE) {
       const $head = doc.resolve(state.selection.head);
       from = $head.depth > 0 ? $head.before(1) : $head.pos;
-      to = afterBlocks(doc, from, COLOURED_AT_ONCE);
+      to = afterBlocks(doc, from, COLOURED_FIRST);
       if (to < doc.content.size) later.push([to, doc.content.size]);
       if (from > 0) later.push([0, from]);
     }
