@@ -36,7 +36,9 @@ const { module: sample } = await runnerImport(
 
 const blocking = process.argv[2] === "--blocking";
 const args = blocking ? process.argv.slice(3) : process.argv.slice(2);
-const sizes = (args[0] ?? (blocking ? "1000,10000" : "10,100,1000,10000")).split(",");
+const sizes = (
+  args[0] ?? (blocking ? "1000,10000" : "10,100,1000,10000")
+).split(",");
 
 /** A heading and one fenced JavaScript block of about `bytes`. */
 function codeDocument(bytes) {
@@ -403,7 +405,9 @@ async function measureBlocking(folder, size) {
   writeFileSync(paths[1], sample.sampleMarkdown(kb * 1000, 2));
   const label = `${String(kb).padStart(6)} KB`;
   const print = (action, figures, r) =>
-    console.log(`${label} | ${action.padEnd(34)} | ${figures.padEnd(58)} | ${gapText(r)}`);
+    console.log(
+      `${label} | ${action.padEnd(34)} | ${figures.padEnd(58)} | ${gapText(r)}`,
+    );
   const session = await startApp();
   try {
     await session.driver.executeScript(BLOCKING_HELPERS);
