@@ -12,7 +12,15 @@
 // "hostile:NAME" is the document of that name in bench/conversion/page/hostileMarkdown.ts (long runs
 // of delimiters, deep nesting, huge lines, code blocks and tables) after a heading, typed into in the
 // middle ("hostile:" alone runs them all).
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+//
+// With --blocking first, it measures instead how long the window stays blocked at a stretch: a loop of
+// animation frames in the page records the longest gap between two frames (and how many gaps pass
+// 50 ms, three frames) around each action a person takes in a long document: opening it (drop → shown →
+// the tab settled), the first keystroke after opening, Ctrl+S, opening a second document, switching
+// tabs both ways and the first keystroke after each switch, Ctrl+End, Ctrl+Home, a jump of the scroll
+// bar and a click far from the caret.
+//   xvfb-run -a node bench/host/typing.mjs --blocking [sizes in KB, default 1000,10000]
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -32,7 +40,9 @@ const {
   module: { HOSTILE_MARKDOWN },
 } = await runnerImport(join(root, "bench/conversion/page/hostileMarkdown.ts"));
 
-const sizes = (process.argv[2] ?? "10,100,1000,10000")
+const blocking = process.argv[2] === "--blocking";
+const args = blocking ? process.argv.slice(3) : process.argv.slice(2);
+const sizes = (args[0] ?? (blocking ? "1000,10000" : "10,100,1000,10000"))
   .split(",")
   .flatMap((size) =>
     size === "hostile:"
@@ -110,7 +120,7 @@ const DOCUMENT_KINDS = {
     label: "",
   },
 };
-const keystrokes = Number(process.argv[3] ?? 10);
+const keystrokes = Number(args[1] ?? 10);
 
 const OPEN_SCRIPT = `
   const [path, done] = arguments;
@@ -193,62 +203,336 @@ const TYPE_SCRIPT = `
 
 const median = (values) =>
   [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** A fresh app on its start screen, some moments after it showed. */
+async function startApp() {
+  const session = await harness.launchApp();
+  await session.driver.manage().setTimeouts({ script: 600000 });
+  await harness.waitFor(
+    "the start screen",
+    () =>
+      session.run(
+        "arguments[0](document.querySelector('.empty-state-panel') !== null)",
+      ),
+    60000,
+  );
+  // A person drops a file some moments after the window shows, not at once.
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  return session;
+}
+
+async function measureTyping(folder, size) {
+  const [kindName, amount] = size.includes(":")
+    ? size.split(":")
+    : ["prose", size];
+  const kind = DOCUMENT_KINDS[kindName] ?? {
+    make: (kb) => sample.sampleMarkdown(kb * 1000),
+    label: "",
+  };
+  const kb = kindName === "hostile" ? amount : Number(amount);
+  const path = join(
+    folder,
+    `typing-${kindName}-${kb}.md`.replace(/[^\w.-]+/g, "_"),
+  );
+  writeFileSync(path, kind.make(kb));
+  const name =
+    kindName === "hostile"
+      ? `${kb} (${(kind.make(kb).length / 1000).toFixed(0)} KB)`
+      : `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label}`;
+  const session = await startApp();
+  try {
+    const opened = await session.run(OPEN_SCRIPT, path);
+    const r = opened.error
+      ? opened
+      : await session.run(TYPE_SCRIPT, keystrokes, 120, kind.typeInto ?? "text");
+    if (r.error) {
+      // One document that fails is reported; the others still run.
+      console.log(`${name} | failed: ${r.error}`);
+      return;
+    }
+    console.log(
+      `${name} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
+        `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
+        `Saved again after undoing all ${r.savedMs.toFixed(0)} ms | caret move busy median ${median(r.caret).toFixed(1)} ms | ` +
+        `Ctrl+A busy ${r.selectAllMs.toFixed(1)} ms, to next frame ${r.selectAllFrameMs.toFixed(0)} ms`,
+    );
+  } finally {
+    await session.close();
+  }
+}
+
+// The page's side of --blocking. `window.__blocking` holds the frame monitor and the states the
+// actions wait for; it is set up once per app.
+const BLOCKING_HELPERS = `
+  if (!window.__blocking) {
+    const frames = { running: false, last: 0, start: 0, gaps: [] };
+    const tick = () => {
+      if (!frames.running) return;
+      const now = performance.now();
+      if (frames.last > 0) frames.gaps.push({ at: frames.last - frames.start, ms: now - frames.last });
+      frames.last = now;
+      requestAnimationFrame(tick);
+    };
+    const activeTab = () => document.querySelector(".document-tab.active");
+    const editor = () => document.querySelector(".editor-content .ProseMirror");
+    const states = {
+      // The named document is on screen, editable, and no file is opening.
+      shown: (name) =>
+        activeTab()?.querySelector(".document-tab-name")?.textContent === name &&
+        document.querySelector("[role=progressbar]") === null &&
+        editor()?.isContentEditable === true &&
+        editor().querySelector("h1, h2, h3, p") !== null,
+      dirty: () => activeTab()?.querySelector(".document-tab-dirty") != null,
+      clean: () => activeTab() !== null && activeTab().querySelector(".document-tab-dirty") === null,
+      // The caret is in the last top-level block, or the first.
+      atEnd: () => {
+        const { doc, selection } = editor().editor.state;
+        return selection.to > doc.content.size - doc.lastChild.nodeSize;
+      },
+      atStart: () => {
+        const { doc, selection } = editor().editor.state;
+        return selection.from < doc.firstChild.nodeSize;
+      },
+      always: () => true,
+    };
+    window.__blocking = {
+      states,
+      startFrames() {
+        frames.running = true;
+        frames.last = 0;
+        frames.start = performance.now();
+        frames.gaps = [];
+        requestAnimationFrame(tick);
+      },
+      stopFrames() {
+        frames.running = false;
+        const gaps = frames.gaps;
+        const longest = [...gaps].sort((a, b) => b.ms - a.ms).slice(0, 3);
+        return { longest, over50: gaps.filter((gap) => gap.ms > 50).length, frames: gaps.length };
+      },
+      sinceStart: () => performance.now() - frames.start,
+    };
+  }
+`;
+
+// Starts the frame monitor; the action follows a few frames later, so its first gap is measured whole.
+const START_FRAMES_SCRIPT = `
+  const [done] = arguments;
+  window.__blocking.startFrames();
+  setTimeout(() => done(true), 100);
+`;
+
+// Waits for a state, then for \`tailMs\` more (what the page does after it), and stops the monitor.
+const SETTLE_SCRIPT = `
+  const [state, argument, tailMs, done] = arguments;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  (async () => {
+    const { states } = window.__blocking;
+    while (!states[state](argument)) await sleep(2);
+    const untilMs = window.__blocking.sinceStart() - 100;
+    await sleep(tailMs);
+    done({ untilMs, ...window.__blocking.stopFrames() });
+  })().catch((error) => done({ error: String(error) }));
+`;
+
+// Drops a file on the window, as from a file manager.
+const DROP_SCRIPT = `
+  const [path, done] = arguments;
+  const payload = { type: "drop", paths: [path], position: { x: 100, y: 100 } };
+  document.dispatchEvent(new CustomEvent("vellux-host-event", { detail: JSON.stringify({ event: "drag-drop", payload }) }));
+  done(true);
+`;
+
+// One keystroke as a transaction at the caret: how long the dispatch keeps the thread, the next frame,
+// and the time until the tab shows Modified. Then \`more\` keystrokes 120 ms apart, the busiest given.
+const KEYSTROKE_SCRIPT = `
+  const [more, done] = arguments;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  (async () => {
+    const editor = document.querySelector(".editor-content .ProseMirror").editor;
+    const type = () => editor.view.dispatch(editor.state.tr.insertText("x", editor.state.selection.from));
+    const start = performance.now();
+    type();
+    const busyMs = performance.now() - start;
+    await nextFrame();
+    const frameMs = performance.now() - start;
+    while (!window.__blocking.states.dirty()) await sleep(2);
+    const modifiedMs = performance.now() - start;
+    let burstBusyMs = 0;
+    for (let i = 0; i < more; i += 1) {
+      await sleep(120);
+      const at = performance.now();
+      type();
+      burstBusyMs = Math.max(burstBusyMs, performance.now() - at);
+    }
+    done({ busyMs, frameMs, modifiedMs, burstBusyMs });
+  })().catch((error) => done({ error: String(error) }));
+`;
+
+// Clicks a tab's button: how long the click keeps the thread, and the next frame.
+const SWITCH_SCRIPT = `
+  const [name, done] = arguments;
+  const nextFrame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  (async () => {
+    const button = [...document.querySelectorAll(".document-tab-button")].find(
+      (tab) => tab.querySelector(".document-tab-name").textContent === name,
+    );
+    const start = performance.now();
+    button.click();
+    const busyMs = performance.now() - start;
+    await nextFrame();
+    done({ busyMs, frameMs: performance.now() - start });
+  })().catch((error) => done({ error: String(error) }));
+`;
+
+// Jumps the scroll bar to the middle of the document, as a drag of its thumb does.
+const SCROLL_JUMP_SCRIPT = `
+  const [done] = arguments;
+  const editor = document.querySelector(".editor-content .ProseMirror");
+  let scroller = editor.parentElement;
+  while (scroller && !["auto", "scroll"].includes(getComputedStyle(scroller).overflowY)) scroller = scroller.parentElement;
+  scroller.scrollTop = scroller.scrollHeight / 2;
+  done(true);
+`;
+
+// A drawn paragraph in the middle of the view, for a click far from the caret.
+const VISIBLE_PARAGRAPH_SCRIPT = `
+  const [done] = arguments;
+  const middle = window.innerHeight / 2;
+  const found = [...document.querySelectorAll(".editor-content .ProseMirror > p")].find((p) => {
+    const box = p.getBoundingClientRect();
+    return box.top > 100 && box.bottom < window.innerHeight - 50 && box.height > 0;
+  }) ?? null;
+  done(found ? { element: found, middle } : null);
+`;
+
+const gapText = (r) =>
+  `longest frame gap ${r.longest[0]?.ms.toFixed(0) ?? "-"} ms (at ${r.longest[0]?.at.toFixed(0) ?? "-"} ms; then ${r.longest
+    .slice(1)
+    .map((gap) => gap.ms.toFixed(0))
+    .join(", ")}), gaps > 50 ms: ${r.over50}`;
+
+/** Runs `act` under the frame monitor and waits for `state` plus `tailMs`; throws what the page reports. */
+async function monitored(session, act, state, argument = null, tailMs = 1000) {
+  await session.run(START_FRAMES_SCRIPT);
+  const acted = await act();
+  const r = await session.run(SETTLE_SCRIPT, state, argument, tailMs);
+  if (r.error) throw new Error(r.error);
+  if (acted?.error) throw new Error(acted.error);
+  return { ...r, acted };
+}
+
+async function measureBlocking(folder, size) {
+  const kb = Number(size);
+  const names = [`first-${kb}.md`, `second-${kb}.md`];
+  const paths = names.map((name) => join(folder, name));
+  writeFileSync(paths[0], sample.sampleMarkdown(kb * 1000, 1));
+  writeFileSync(paths[1], sample.sampleMarkdown(kb * 1000, 2));
+  const label = `${String(kb).padStart(6)} KB`;
+  const print = (action, figures, r) =>
+    console.log(
+      `${label} | ${action.padEnd(34)} | ${figures.padEnd(58)} | ${gapText(r)}`,
+    );
+  const session = await startApp();
+  try {
+    await session.driver.executeScript(BLOCKING_HELPERS);
+    const keystroke = async (action) => {
+      const r = await monitored(
+        session,
+        () => session.run(KEYSTROKE_SCRIPT, 4),
+        "dirty",
+        null,
+        500,
+      );
+      const k = r.acted;
+      print(
+        action,
+        `busy ${k.busyMs.toFixed(1)} ms, next frame ${k.frameMs.toFixed(0)} ms, Modified ${k.modifiedMs.toFixed(0)} ms, burst busy max ${k.burstBusyMs.toFixed(1)} ms`,
+        r,
+      );
+    };
+    const open = async (action, index) => {
+      const r = await monitored(
+        session,
+        () => session.run(DROP_SCRIPT, paths[index]),
+        "shown",
+        names[index],
+      );
+      print(action, `drop → shown ${r.untilMs.toFixed(0)} ms`, r);
+    };
+    const key = async (action, keys, state) => {
+      await harness.focusWindow(session);
+      const r = await monitored(
+        session,
+        async () => harness.xdotool("key", keys),
+        state,
+        null,
+        700,
+      );
+      print(action, `until done ${r.untilMs.toFixed(0)} ms`, r);
+    };
+    const switchTo = async (action, index) => {
+      const r = await monitored(
+        session,
+        () => session.run(SWITCH_SCRIPT, names[index]),
+        "shown",
+        names[index],
+      );
+      print(
+        action,
+        `click busy ${r.acted.busyMs.toFixed(0)} ms, next frame ${r.acted.frameMs.toFixed(0)} ms`,
+        r,
+      );
+    };
+
+    await open("open", 0);
+    await keystroke("first keystroke after opening");
+    const before = readFileSync(paths[0], "utf8");
+    await key("Ctrl+S of the modified document", "ctrl+s", "clean");
+    if (readFileSync(paths[0], "utf8") === before)
+      throw new Error("Ctrl+S wrote nothing");
+    await open("open a second document", 1);
+    await switchTo("switch to the first tab", 0);
+    await keystroke("first keystroke after the switch");
+    await switchTo("switch back to the second tab", 1);
+    await keystroke("first keystroke after switching back");
+    await key("Ctrl+End", "ctrl+End", "atEnd");
+    await key("Ctrl+Home", "ctrl+Home", "atStart");
+    const jump = await monitored(
+      session,
+      () => session.run(SCROLL_JUMP_SCRIPT),
+      "always",
+      null,
+      700,
+    );
+    print("scroll bar jump to the middle", "", jump);
+    const target = await session.run(VISIBLE_PARAGRAPH_SCRIPT);
+    if (!target) throw new Error("no paragraph in view after the jump");
+    const click = await monitored(
+      session,
+      () =>
+        session.driver
+          .actions({ async: true })
+          .move({ origin: target.element })
+          .click()
+          .perform(),
+      "always",
+      null,
+      700,
+    );
+    print("click far from the caret", "", click);
+    await keystroke("first keystroke after the click");
+  } finally {
+    await session.close();
+  }
+}
+
 const folder = mkdtempSync(join(tmpdir(), "vellux-typing-"));
 try {
   for (const size of sizes) {
-    const [kindName, amount] = size.includes(":")
-      ? size.split(":")
-      : ["prose", size];
-    const kind = DOCUMENT_KINDS[kindName] ?? {
-      make: (kb) => sample.sampleMarkdown(kb * 1000),
-      label: "",
-    };
-    const kb = kindName === "hostile" ? amount : Number(amount);
-    const path = join(
-      folder,
-      `typing-${kindName}-${kb}.md`.replace(/[^\w.-]+/g, "_"),
-    );
-    writeFileSync(path, kind.make(kb));
-    const session = await harness.launchApp();
-    try {
-      await session.driver.manage().setTimeouts({ script: 600000 });
-      await harness.waitFor(
-        "the start screen",
-        () =>
-          session.run(
-            "arguments[0](document.querySelector('.empty-state-panel') !== null)",
-          ),
-        60000,
-      );
-      // A person drops a file some moments after the window shows, not at once.
-      await new Promise((resolve) => setTimeout(resolve, 3000));
-      const opened = await session.run(OPEN_SCRIPT, path);
-      const r = opened.error
-        ? opened
-        : await session.run(
-            TYPE_SCRIPT,
-            keystrokes,
-            120,
-            kind.typeInto ?? "text",
-          );
-      const name =
-        kindName === "hostile"
-          ? `${kb} (${(kind.make(kb).length / 1000).toFixed(0)} KB)`
-          : `${String(kb).padStart(6)}${kindName === "diagrams" ? "" : " KB"}${kind.label}`;
-      if (r.error) {
-        // One document that fails is reported; the others still run.
-        console.log(`${name} | failed: ${r.error}`);
-        continue;
-      }
-      console.log(
-        `${name} | open ${opened.openMs.toFixed(0)} ms | keystroke busy median ${median(r.busy).toFixed(1)} ms, max ${Math.max(...r.busy).toFixed(1)} ms; ` +
-          `to next frame median ${median(r.frame).toFixed(0)} ms | Modified shown after ${r.modifiedMs.toFixed(0)} ms | ` +
-          `Saved again after undoing all ${r.savedMs.toFixed(0)} ms | caret move busy median ${median(r.caret).toFixed(1)} ms | ` +
-          `Ctrl+A busy ${r.selectAllMs.toFixed(1)} ms, to next frame ${r.selectAllFrameMs.toFixed(0)} ms`,
-      );
-    } finally {
-      await session.close();
-    }
+    if (blocking) await measureBlocking(folder, size);
+    else await measureTyping(folder, size);
   }
 } finally {
   rmSync(folder, { recursive: true, force: true });

@@ -12,7 +12,6 @@ import { createEditorCodec, type EditorCodec } from "./schema/editorSchema";
 import { createParsedDocCache, type ParsedDocCache } from "./schema/parsedDocCache";
 import { skipScrollPreservationUntilNextFrame } from "./scrollPreservation";
 import { createSourceStore, type SourceStore } from "./source/sourceStore";
-import { STATE_REPLACED_NEXT } from "./stateReplacedNext";
 
 /** What an editor session is made with. */
 export interface EditorSessionPorts {
@@ -126,17 +125,12 @@ export function createEditorSession({
       runProgrammaticLoad(() => {
         const parsed = parsedDocs.take(html);
         const doc = parsed && parsed.type.schema === editor.schema ? parsed : codec.parseEditorHtml(html);
-        // Replacing the content first lets the editor's listeners see an ordinary update; the fresh
-        // state then reuses the same nodes, so the view does not redraw the document a second time.
-        const { state } = editor.view;
-        // The selection goes to the start here already, as in the fresh state below, so both draw the
-        // same blocks.
-        const replace = state.tr.replaceWith(0, state.doc.content.size, doc.content);
-        editor.view.dispatch(replace.setSelection(Selection.atStart(replace.doc)).setMeta(STATE_REPLACED_NEXT, true));
-        const loaded = editor.view.state.doc;
-        editor.view.updateState(
-          EditorState.create({ doc: loaded, selection: Selection.atStart(loaded), plugins: editor.view.state.plugins }),
-        );
+        const { plugins } = editor.view.state;
+        // The view is brought to the new document once, in the fresh state itself (a long document's
+        // view costs a pass over every block, and its plug-ins' views another).
+        editor.view.updateState(EditorState.create({ doc, selection: Selection.atStart(doc), plugins }));
+        // The editor's listeners follow transactions: one that changes nothing tells them of the new state.
+        editor.view.dispatch(editor.view.state.tr.setMeta("addToHistory", false));
       });
       if (source.getState().mode) {
         const { isDirty, currentCanonicalMarkdown, activeDocument } = store.getState();

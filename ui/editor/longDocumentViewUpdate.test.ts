@@ -56,6 +56,23 @@ function highlightPlanner(random: (below: number) => number): (random: (below: n
 
 const makeWidget = () => document.createElement("hr");
 
+/**
+ * Paragraphs holding a "7" get a view whose DOM the view keeps out of the document (`detached`, as
+ * the long-document drawing gives most undrawn blocks); the others a view of their own with content.
+ */
+const detachingViews = {
+  paragraph: (node: EditorState["doc"]) => {
+    const holds7 = (block: EditorState["doc"]) => block.textContent.includes("7");
+    if (holds7(node)) {
+      const dom = document.createElement("div");
+      dom.className = "kept-out";
+      return { dom, detached: true, update: holds7 };
+    }
+    const dom = document.createElement("p");
+    return { dom, contentDOM: dom, update: (block: EditorState["doc"]) => !holds7(block) };
+  },
+};
+
 function documentOf(count: number, quoteEvery = 0) {
   const blocks = Array.from({ length: count }, (_, i) => {
     const paragraph = schema.nodes.paragraph.create(null, schema.text(`block ${i}`));
@@ -160,8 +177,9 @@ function shownHtml(view: EditorView): string {
 }
 
 const views: EditorView[] = [];
-function viewOf(state: EditorState): EditorView {
-  const view = new EditorView(document.body.appendChild(document.createElement("div")), { state });
+function viewOf(state: EditorState, nodeViews: Record<string, unknown> = {}): EditorView {
+  const props = { state, nodeViews } as ConstructorParameters<typeof EditorView>[1];
+  const view = new EditorView(document.body.appendChild(document.createElement("div")), props);
   views.push(view);
   return view;
 }
@@ -175,24 +193,26 @@ afterEach(() => {
 
 describe("a long block container's view after an update", () => {
   it.each([
-    ["a long top level", 400, 0, 1],
-    ["a long top level with long quotes inside", 150, 37, 2],
-    ["a long top level, other edits", 300, 0, 3],
+    ["a long top level", 400, 0, 1, {}],
+    ["a long top level with long quotes inside", 150, 37, 2, {}],
+    ["a long top level, other edits", 300, 0, 3, {}],
+    ["a long top level with blocks kept out of the document", 400, 0, 4, detachingViews],
   ])(
     "%s shows what a fresh view of the same state shows",
-    (_name, count, quoteEvery, seed) => {
+    (_name, count, quoteEvery, seed, nodeViews) => {
       const random = randomFrom(seed);
       let state = EditorState.create({
         doc: documentOf(count, quoteEvery),
         plugins: [decorationsPlugin, highlightsPlugin],
       });
-      const view = viewOf(state);
+      const view = viewOf(state, nodeViews);
       const highlightPlan = highlightPlanner(random);
       for (let step = 0; step < 150; step += 1) {
         view.dispatch(randomEdit(view.state, random, highlightPlan));
         state = view.state;
-        const fresh = viewOf(state);
+        const fresh = viewOf(state, nodeViews);
         expect(shownHtml(view), `after step ${step}`).toBe(shownHtml(fresh));
+        expect(view.dom.querySelector(".kept-out"), `after step ${step}`).toBeNull();
         fresh.destroy();
         fresh.dom.remove();
         views.pop();
@@ -201,6 +221,39 @@ describe("a long block container's view after an update", () => {
     },
     30_000,
   );
+
+  it("puts a long top level's view back when its state returns after another document's", () => {
+    const plugins = [decorationsPlugin, highlightsPlugin];
+    const random = randomFrom(5);
+    const highlightPlan = highlightPlanner(random);
+    let made = 0;
+    const counted = {
+      paragraph: (node: EditorState["doc"]) => {
+        made += 1;
+        return detachingViews.paragraph(node);
+      },
+    };
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins }), counted);
+    view.dispatch(view.state.tr.setMeta(decorationsKey, randomPlan(random)));
+    const first = view.state;
+    const firstBlock = view.dom.firstChild;
+    const compare = (what: string) => {
+      const fresh = viewOf(view.state, detachingViews);
+      expect(shownHtml(view), what).toBe(shownHtml(fresh));
+      expect(view.dom.querySelector(".kept-out"), what).toBeNull();
+    };
+    view.updateState(EditorState.create({ doc: documentOf(300, 37), plugins }));
+    compare("the other document");
+    made = 0;
+    view.updateState(first);
+    expect(made).toBe(0);
+    expect(view.dom.firstChild).toBe(firstBlock);
+    compare("the first document again");
+    for (let step = 0; step < 20; step += 1) {
+      view.dispatch(randomEdit(view.state, random, highlightPlan));
+      compare(`after step ${step}`);
+    }
+  });
 
   it("touches only the changed run when a letter is typed in the middle", () => {
     const plan: DecorationPlan = (doc) => {
@@ -218,5 +271,50 @@ describe("a long block container's view after an update", () => {
     expect(view.dom.firstChild).toBe(firstBlock);
     expect(view.dom.children[200].className).toBe("marked");
     expect(view.dom.children[200].textContent).toBe("blocxk 200");
+  });
+});
+
+describe("a long block container's view when decorations change in places far apart", () => {
+  it("updates the runs around each place only", () => {
+    const marked =
+      (...blocks: number[]): DecorationPlan =>
+      (doc) => {
+        const boundaries = topLevelBoundaries(doc);
+        return blocks.map((block) => Decoration.node(boundaries[block], boundaries[block + 1], { class: "marked" }));
+      };
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins: [decorationsPlugin] }));
+    view.dispatch(view.state.tr.setMeta(decorationsKey, marked(10, 390)));
+    const middle = view.dom.children[200];
+    const forChild = vi.spyOn(DecorationSet.prototype, "forChild");
+    view.dispatch(view.state.tr.setMeta(decorationsKey, marked(20, 380)));
+    const calls = forChild.mock.calls.length;
+    forChild.mockRestore();
+    expect(calls).toBeLessThan(60);
+    expect(view.dom.children[200]).toBe(middle);
+    const classes = Array.from(view.dom.children).flatMap((block, index) => (block.className ? [index] : []));
+    expect(classes).toEqual([20, 380]);
+    expect(shownHtml(view)).toBe(shownHtml(viewOf(view.state)));
+  });
+});
+
+describe("plug-in views when another state is put in place", () => {
+  it("stay while the state has the same plug-ins, and are made again for others", () => {
+    const made: string[] = [];
+    const updated: string[] = [];
+    const watched = new Plugin({
+      view: () => {
+        made.push("view");
+        return { update: (view) => updated.push(view.state.doc.textContent.slice(0, 7)) };
+      },
+    });
+    const stateOf = (doc: EditorState["doc"], plugins = [watched, decorationsPlugin]) =>
+      EditorState.create({ doc, plugins });
+    const view = viewOf(stateOf(documentOf(3)));
+    view.updateState(stateOf(documentOf(2)));
+    view.updateState(stateOf(documentOf(1)));
+    expect(made).toEqual(["view"]);
+    expect(updated).toEqual(["block 0", "block 0"]);
+    view.updateState(stateOf(documentOf(1), [watched]));
+    expect(made).toEqual(["view", "view"]);
   });
 });

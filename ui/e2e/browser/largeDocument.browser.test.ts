@@ -35,7 +35,7 @@ function visibleBlocks(hosted: HostedPage) {
       undrawn: shown.filter((block) => block.classList.contains("undrawn-block")).length,
       drawn: root.querySelectorAll(":scope > :not(.undrawn-block)").length,
       undrawnBoxes: Array.from(root.querySelectorAll(":scope > .undrawn-block")).filter(
-        (block) => getComputedStyle(block).display !== "none",
+        (block) => getComputedStyle(block).display !== "none" && block.getBoundingClientRect().height > 0,
       ).length,
       height: root.getBoundingClientRect().height,
       all: root.children.length,
@@ -71,7 +71,8 @@ describe("a long document", () => {
   it("draws only the blocks near the view and draws the others as they are scrolled to", async () => {
     const hosted = await openLarge();
     const first = await visibleBlocks(hosted);
-    expect(first.all).toBe(BLOCKS);
+    // The page holds the drawn blocks and the boxes at the ends of the runs of undrawn ones, no more.
+    expect(first.all).toBeLessThan(210);
     expect(first.drawn).toBeLessThan(200);
     expect(first.texts[0]).toBe("Part 0");
     // The undrawn blocks after the drawn ones show as one box with their height, and the last block as another.
@@ -83,6 +84,7 @@ describe("a long document", () => {
       const shown = await visibleBlocks(hosted);
       expect(shown.texts.length).toBeGreaterThan(3);
       expect(shown.drawn).toBeLessThan(200);
+      expect(shown.all).toBeLessThan(210);
       expect(shown.undrawnBoxes).toBeLessThanOrEqual(3);
       expect(Math.abs(shown.height - first.height) / first.height).toBeLessThan(0.2);
     }

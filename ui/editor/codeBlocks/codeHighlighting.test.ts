@@ -5,7 +5,12 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createTestSession } from "../../testing/editorDocument";
 import { stubLayoutForEditor } from "../../testing/noLayout";
 import { createEditorSchema } from "../schema/editorSchema";
-import { codeHighlightingKey, createCodeHighlightingPlugin, DEFERRED_DELAY_MS } from "./codeHighlighting";
+import {
+  codeHighlightingKey,
+  COLOURED_AT_ONCE,
+  createCodeHighlightingPlugin,
+  DEFERRED_DELAY_MS,
+} from "./codeHighlighting";
 import { tokenizeCode } from "./tokenizeCode";
 
 const schema = createEditorSchema();
@@ -49,6 +54,19 @@ function find(doc: ProseMirrorNode, text: string): number {
   return at;
 }
 
+/** Every token of every code block, as colouring all at once gives them. */
+function everyColour(doc: ProseMirrorNode): string[] {
+  const expected: string[] = [];
+  doc.descendants((node, pos) => {
+    if (node.type === codeBlock) {
+      for (const t of tokenizeCode(node.attrs.language as string, node.textContent, pos + 1)) {
+        expected.push(`${t.from}-${t.to} ${t.className}`);
+      }
+    }
+  });
+  return expected.sort();
+}
+
 describe("colouring code blocks", () => {
   it("colours each code block by its language, nested blocks too, and nothing else", () => {
     const state = stateOf([
@@ -58,16 +76,35 @@ describe("colouring code blocks", () => {
       bulletList.create(null, listItem.create(null, [para("item"), code("sh", "echo $HOME # done")])),
       code("js", ""),
     ]);
-    const expected: string[] = [];
-    state.doc.descendants((node, pos) => {
-      if (node.type === codeBlock) {
-        for (const t of tokenizeCode(node.attrs.language as string, node.textContent, pos + 1)) {
-          expected.push(`${t.from}-${t.to} ${t.className}`);
-        }
-      }
-    });
+    const expected = everyColour(state.doc);
     expect(expected.length).toBeGreaterThan(6);
-    expect(coloured(state)).toEqual(expected.sort());
+    expect(coloured(state)).toEqual(expected);
+  });
+
+  it("colours many code blocks from the caret on at once and the rest a slice at a time, as all at once would", () => {
+    vi.useFakeTimers();
+    const blocks = Array.from({ length: 3 * COLOURED_AT_ONCE }, (_, i) => [
+      para(`p ${i}`),
+      code("js", `let v${i} = ${i};`),
+    ]);
+    const view = new EditorView(document.createElement("div"), { state: stateOf(blocks.flat()) });
+    const all = everyColour(view.state.doc);
+    const first = coloured(view.state);
+    expect(first.length).toBeGreaterThan(0);
+    expect(first.length).toBeLessThan(all.length / 4);
+    const firstCode = find(view.state.doc, "let v0 ");
+    expect(first).toContain(`${firstCode}-${firstCode + 3} cm-keyword`);
+    // Typing while slices are left colours the touched block at once, and the slices carry on.
+    view.dispatch(view.state.tr.insertText("x", find(view.state.doc, "let v3000") + 4));
+    let slices = 0;
+    while (codeHighlightingKey.getState(view.state)!.later.length > 0 && slices < 100) {
+      vi.advanceTimersByTime(1);
+      slices += 1;
+    }
+    expect(slices).toBeGreaterThan(2);
+    expect(coloured(view.state)).toEqual(everyColour(view.state.doc));
+    view.destroy();
+    vi.useRealTimers();
   });
 
   it("tokenizes again only the code block an edit touched, and ends where a fresh start would", () => {

@@ -2,7 +2,6 @@ import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { type EditorState, Plugin, PluginKey, type Transaction } from "@tiptap/pm/state";
 import { Decoration, DecorationSet, type EditorView } from "@tiptap/pm/view";
 import { changedRanges } from "../changedRanges";
-import { STATE_REPLACED_NEXT } from "../stateReplacedNext";
 import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 
 // The colours of code: every code block's text tokenized by its language, each token an inline
@@ -12,7 +11,9 @@ import { type CodeToken, tokenizeCode } from "./tokenizeCode";
 // tokenized after a short pause instead, its old colours moving with the text meanwhile, and only the
 // part of it around the caret is coloured (a span per token over a megabyte of code made the page
 // take seconds to draw it and tens of milliseconds to lay it out after each keystroke); the colours
-// follow the caret through the block.
+// follow the caret through the block. A long document colours the code blocks from the caret on at
+// once and the rest a slice of blocks at a time, with the page free between slices: a state made for a
+// long document would otherwise walk and tokenize all of it before the document shows.
 
 /** The plug-in's key, for tests that read its decorations. */
 export const codeHighlightingKey = new PluginKey<CodeHighlighting>("codeHighlighting");
@@ -23,6 +24,15 @@ export const DEFERRED_BLOCK_CHARS = 50_000;
 export const DEFERRED_DELAY_MS = 300;
 /** How much of a long block around the caret is coloured, on each side. */
 const COLOURED_AROUND_CARET = 10_000;
+/**
+ * A state of a document with more top-level blocks than this colours the blocks from the caret's on
+ * at once, as many as the view draws around it and some, and the rest later, this many top-level
+ * blocks a slice.
+ */
+export const COLOURED_AT_ONCE = 2000;
+const COLOURED_FIRST = 200;
+/** The meta of a transaction that colours the next slice of blocks left for later. */
+const NEXT_SLICE = "nextSlice";
 
 interface CodeHighlighting {
   decorations: DecorationSet;
@@ -30,6 +40,8 @@ interface CodeHighlighting {
   stale: readonly number[];
   /** The long block holding the caret and the offset in its text its colours are centred on. */
   centre: { pos: number; offset: number } | null;
+  /** The parts of the document whose code blocks are left for later slices, in the order they are coloured. */
+  later: readonly (readonly [number, number])[];
 }
 
 type Tokenize = typeof tokenizeCode;
@@ -72,6 +84,28 @@ function codeBlocksBetween(
   });
 }
 
+/** The position after `count` top-level blocks from the one starting at `from` (or the document's end). */
+function afterBlocks(doc: ProseMirrorNode, from: number, count: number): number {
+  let pos = 0;
+  let index = 0;
+  for (; index < doc.childCount && pos < from; index += 1) pos += doc.child(index).nodeSize;
+  for (const end = Math.min(doc.childCount, index + count); index < end; index += 1) pos += doc.child(index).nodeSize;
+  return pos;
+}
+
+/** The ranges without the part from `from` to `to`. */
+function withoutSpan(
+  ranges: readonly (readonly [number, number])[],
+  from: number,
+  to: number,
+): readonly (readonly [number, number])[] {
+  if (!ranges.some(([a, b]) => from < b && to > a)) return ranges;
+  return ranges.flatMap(([a, b]): (readonly [number, number])[] => {
+    if (to <= a || from >= b) return [[a, b]];
+    return [...(from > a ? [[a, from] as const] : []), ...(to < b ? [[to, b] as const] : [])];
+  });
+}
+
 /** Where the selection's head is in a code block's text, when it is in one. */
 function caretInCodeBlock(state: { selection: Transaction["selection"] }): { pos: number; offset: number } | null {
   const $head = state.selection.$head;
@@ -96,14 +130,25 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
   function initial(state: EditorState): CodeHighlighting {
     const { doc } = state;
     const caret = caretInCodeBlock(state);
+    let from = 0;
+    let to = doc.content.size;
+    const later: [number, number][] = [];
+    if (doc.childCount > COLOURED_AT_ONCE) {
+      const $head = doc.resolve(state.selection.head);
+      from = $head.depth > 0 ? $head.before(1) : $head.pos;
+      to = afterBlocks(doc, from, COLOURED_FIRST);
+      if (to < doc.content.size) later.push([to, doc.content.size]);
+      if (from > 0) later.push([0, from]);
+    }
     const found: Decoration[] = [];
-    codeBlocksBetween(doc, 0, doc.content.size, (block, pos) => found.push(...decorationsOf(block, pos, caret)));
+    codeBlocksBetween(doc, from, to, (block, pos) => found.push(...decorationsOf(block, pos, caret)));
     const centre = caret && isLong(doc.nodeAt(caret.pos)!) ? caret : null;
-    return { decorations: DecorationSet.create(doc, found), stale: [], centre };
+    return { decorations: DecorationSet.create(doc, found), stale: [], centre, later };
   }
 
   function next(tr: Transaction, previous: CodeHighlighting, state: EditorState): CodeHighlighting {
     const caughtUp = tr.getMeta(codeHighlightingKey) === true;
+    const slice = tr.getMeta(codeHighlightingKey) === NEXT_SLICE && previous.later.length > 0;
     const caret = caretInCodeBlock(tr);
     const caretBlock = caret ? tr.doc.nodeAt(caret.pos) : null;
     const previousCentre = previous.centre && {
@@ -116,8 +161,7 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
       caretBlock !== null &&
       isLong(caretBlock) &&
       (previousCentre?.pos !== caret.pos || Math.abs(previousCentre.offset - caret.offset) > COLOURED_AROUND_CARET / 2);
-    if (!tr.docChanged && !caughtUp && !recentre) return previous;
-    if (tr.getMeta(STATE_REPLACED_NEXT) === true) return { decorations: DecorationSet.empty, stale: [], centre: null };
+    if (!tr.docChanged && !caughtUp && !recentre && !slice) return previous;
     const ranges = changedRanges([tr]);
     if (ranges === null) return initial(state);
     let decorations = previous.decorations.map(tr.mapping, tr.doc);
@@ -125,6 +169,24 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
     const redo = new Map<number, ProseMirrorNode>();
     for (const [from, to] of ranges) {
       codeBlocksBetween(tr.doc, Math.min(from, size), Math.min(to, size), (block, pos) => redo.set(pos, block));
+    }
+    let later = previous.later;
+    if (tr.docChanged) {
+      later = later
+        .map(([from, to]) => [tr.mapping.map(from, 1), tr.mapping.map(to, -1)] as const)
+        .filter(([from, to]) => to > from);
+    }
+    // Blocks coloured now for an edit are no longer left for later; what is left was never coloured.
+    for (const [pos, block] of redo) later = withoutSpan(later, pos, pos + block.nodeSize);
+    const unseen = new Set<number>();
+    if (slice && later.length > 0) {
+      const [[from, to], ...rest] = later;
+      const end = afterBlocks(tr.doc, from, COLOURED_AT_ONCE);
+      codeBlocksBetween(tr.doc, from, Math.min(end, to), (block, pos) => {
+        redo.set(pos, block);
+        unseen.add(pos);
+      });
+      later = end < to ? [[end, to], ...rest] : rest;
     }
     const waiting = new Set<number>();
     for (const before of previous.stale) {
@@ -149,7 +211,8 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
         continue;
       }
       waiting.delete(pos);
-      old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
+      // A slice's blocks have no colours to take out (and finding none costs a pass over the set).
+      if (!unseen.has(pos)) old.push(...decorations.find(pos + 1, pos + block.nodeSize - 1));
       fresh.push(...decorationsOf(block, pos, centre));
     }
     if (old.length > 0) decorations = decorations.remove(old);
@@ -158,19 +221,24 @@ function highlightingRules(tokenize: Tokenize, deferAbove: number) {
       decorations,
       stale: [...waiting],
       centre: centre && isCodeBlock(tr.doc.nodeAt(centre.pos) ?? tr.doc) ? centre : null,
+      later,
     };
   }
 
   return { initial, next };
 }
 
-/** Brings long blocks' colours up to date once typing pauses. */
+/** Brings long blocks' colours up to date once typing pauses, and colours the blocks left for later. */
 class DeferredHighlighter {
   private timer: ReturnType<typeof setTimeout> | null = null;
+  private sliceTimer: ReturnType<typeof setTimeout> | null = null;
 
-  constructor(private readonly view: EditorView) {}
+  constructor(private readonly view: EditorView) {
+    this.scheduleSlice();
+  }
 
   update(view: EditorView, previous: EditorState): void {
+    this.scheduleSlice();
     const stale = codeHighlightingKey.getState(view.state)?.stale ?? [];
     if (stale.length === 0 || (view.state.doc === previous.doc && this.timer !== null)) return;
     if (this.timer !== null) clearTimeout(this.timer);
@@ -181,8 +249,19 @@ class DeferredHighlighter {
     }, DEFERRED_DELAY_MS);
   }
 
+  /** The next slice comes in a task of its own, so the page draws and takes input between slices. */
+  private scheduleSlice(): void {
+    if (this.sliceTimer !== null || !codeHighlightingKey.getState(this.view.state)?.later.length) return;
+    this.sliceTimer = setTimeout(() => {
+      this.sliceTimer = null;
+      if (this.view.isDestroyed || !codeHighlightingKey.getState(this.view.state)?.later.length) return;
+      this.view.dispatch(this.view.state.tr.setMeta(codeHighlightingKey, NEXT_SLICE).setMeta("addToHistory", false));
+    }, 0);
+  }
+
   destroy(): void {
     if (this.timer !== null) clearTimeout(this.timer);
+    if (this.sliceTimer !== null) clearTimeout(this.sliceTimer);
   }
 }
 

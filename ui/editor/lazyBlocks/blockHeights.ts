@@ -40,22 +40,43 @@ export function createBlockMeasurements(): BlockMeasurements {
   };
 }
 
-/** A rough height from the number of lines the block's text blocks wrap to. */
+/**
+ * A rough height from the number of lines the block's text blocks wrap to. A long document has tens of
+ * thousands of blocks estimated when it is shown, so this reads as little of each as it can.
+ */
 export function estimateBlockHeight(block: ProseMirrorNode, metrics: TextMetrics): number {
   if (block.isLeaf) return block.type.name === "image" ? 200 : 2 * metrics.blockGap + 2;
   if (block.type.name === "codeBlock") {
-    const lines = block.textContent.split("\n").length;
-    return lines * Math.round(metrics.lineHeight * 0.8) + 2 * metrics.blockGap + metrics.blockGap;
+    return (
+      lineFeedsIn(block) * Math.round(metrics.lineHeight * 0.8) +
+      3 * metrics.blockGap +
+      Math.round(metrics.lineHeight * 0.8)
+    );
   }
   if (block.type.name === "table") return block.childCount * (metrics.lineHeight + 12) + 2 * metrics.blockGap;
   if (block.isTextblock) return lineCount(block, metrics) * lineHeightOf(block, metrics) + metrics.blockGap;
-  let height = metrics.blockGap;
-  block.descendants((child) => {
-    if (!child.isTextblock) return true;
-    height += lineCount(child, metrics) * metrics.lineHeight + 4;
-    return false;
-  });
+  return metrics.blockGap + innerTextHeight(block, metrics);
+}
+
+/** The lines of the text blocks inside a container, each with its own small gap. */
+function innerTextHeight(block: ProseMirrorNode, metrics: TextMetrics): number {
+  let height = 0;
+  for (let i = 0; i < block.childCount; i += 1) {
+    const child = block.child(i);
+    if (child.isTextblock) height += lineCount(child, metrics) * metrics.lineHeight + 4;
+    else if (!child.isLeaf) height += innerTextHeight(child, metrics);
+  }
   return height;
+}
+
+/** How many line feeds a code block's text holds. */
+function lineFeedsIn(block: ProseMirrorNode): number {
+  let count = 0;
+  for (let i = 0; i < block.childCount; i += 1) {
+    const text = block.child(i).text ?? "";
+    for (let at = text.indexOf("\n"); at !== -1; at = text.indexOf("\n", at + 1)) count += 1;
+  }
+  return count;
 }
 
 function lineCount(textblock: ProseMirrorNode, metrics: TextMetrics): number {

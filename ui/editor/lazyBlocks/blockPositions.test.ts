@@ -80,5 +80,16 @@ describe("block positions", () => {
     const doc = documentOf(["ab", "", "cde"]); // blocks at 0, 4, 6
     expect([0, 3, 4, 5, 6, 10].map((pos) => positions.indexAt(doc, pos))).toEqual([0, 0, 1, 1, 2, 2]);
     expect([0, 1, 4, 6].map((pos) => positions.isBlockStart(doc, pos))).toEqual([true, false, true, true]);
+    // In order, as a view drawing the document asks, then back and forth, and in another document.
+    expect([0, 4, 6, 9, 4, 5, 0].map((pos) => positions.isBlockStart(doc, pos))).toEqual([
+      true,
+      true,
+      true,
+      false,
+      true,
+      false,
+      true,
+    ]);
+    expect(positions.isBlockStart(documentOf(["abcd", "e"]), 4)).toBe(false);
   });
 });

@@ -55,11 +55,23 @@ export function createBlockPositions(): BlockPositions {
     startsOf.set(tr.doc, followed);
   };
 
+  // The view asks about every block of a document in order when it draws one anew: the block after
+  // the one found last is tried first.
+  let last = { doc: null as ProseMirrorNode | null, index: -1 };
   return {
     starts,
     follow,
     indexAt,
-    isBlockStart: (doc, pos) => starts(doc)[indexAt(doc, pos)] === pos,
+    isBlockStart(doc, pos) {
+      const all = starts(doc);
+      if (last.doc === doc && all[last.index + 1] === pos) {
+        last.index += 1;
+        return true;
+      }
+      const index = indexAt(doc, pos);
+      last = { doc, index };
+      return all[index] === pos;
+    },
     span(doc, first, last) {
       const all = starts(doc);
       return { from: all[first], to: all[last] + doc.child(last).nodeSize };

@@ -32,13 +32,24 @@ afterAll(async () => {
 const paragraphs = (count: number, word = "block") =>
   Array.from({ length: count }, (_, i) => `<p>${word} ${i}</p>`).join("");
 
-function blockElements(): HTMLElement[] {
-  return Array.from(editor.view.dom.children) as HTMLElement[];
+/** Each top-level block's box as the view holds it, in the page or kept out of it. */
+function blockBoxes(): HTMLElement[] {
+  const boxes: HTMLElement[] = [];
+  editor.state.doc.forEach((_block, offset) => boxes.push(editor.view.nodeDOM(offset) as HTMLElement));
+  return boxes;
 }
 
 /** Indices of the top-level blocks drawn with their content. */
 function drawnIndices(): number[] {
-  return blockElements().flatMap((element, index) => (element.classList.contains(UNDRAWN_BLOCK_CLASS) ? [] : [index]));
+  return blockBoxes().flatMap((box, index) =>
+    box.isConnected && !box.classList.contains(UNDRAWN_BLOCK_CLASS) ? [index] : [],
+  );
+}
+
+/** The page holds exactly the boxes the view says are in it, in the blocks' order. */
+function expectPageInBlockOrder(): void {
+  const inPage = blockBoxes().filter((box) => box.isConnected);
+  expect(Array.from(editor.view.dom.children)).toEqual(inPage);
 }
 
 function selectInBlock(index: number): void {
@@ -49,15 +60,18 @@ function selectInBlock(index: number): void {
 }
 
 describe("a large document is drawn in part", () => {
-  it("draws the first blocks and keeps one box per block, while the document stays whole", () => {
+  it("draws the first blocks, keeps boxes in the page only at the ends of the undrawn runs, and the document whole", () => {
     setEditorHtml(paragraphs(1000));
-    const elements = blockElements();
-    expect(elements).toHaveLength(1000);
+    const boxes = blockBoxes();
     const drawn = drawnIndices();
     expect(drawn[0]).toBe(0);
     expect(drawn.length).toBeLessThan(100);
-    expect(elements[0].textContent).toBe("block 0");
-    expect(elements[900].textContent).toBe("");
+    expect(boxes[0].textContent).toBe("block 0");
+    // One run after the drawn blocks (its first and last box), and the last block as a run of its own.
+    expect(editor.view.dom.children).toHaveLength(drawn.length + 3);
+    expect(boxes[900].isConnected).toBe(false);
+    expect(boxes[998].isConnected).toBe(true);
+    expectPageInBlockOrder();
     expect(getEditorHtml()).toContain("<p>block 900</p>");
     expect(editor.getText()).toContain("block 999");
   });
@@ -66,7 +80,8 @@ describe("a large document is drawn in part", () => {
     setEditorHtml(paragraphs(1000));
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 520 }));
     expect(drawnIndices()).toEqual([0, ...Array.from({ length: 21 }, (_, i) => 500 + i)]);
-    expect(blockElements()[510].textContent).toBe("block 510");
+    expect(blockBoxes()[510].textContent).toBe("block 510");
+    expectPageInBlockOrder();
     expect(drawnWindowOf(memory.positions, editor.state)).toEqual({ first: 500, last: 520 });
   });
 
@@ -75,10 +90,11 @@ describe("a large document is drawn in part", () => {
     selectInBlock(900);
     expect(drawnIndices()).toContain(900);
     editor.commands.insertContent("typed ");
-    expect(blockElements()[900].textContent).toBe("typed block 900");
+    expect(blockBoxes()[900].textContent).toBe("typed block 900");
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 300, last: 310 }));
     editor.commands.undo();
-    expect(blockElements()[900].textContent).toBe("block 900");
+    expect(blockBoxes()[900].textContent).toBe("block 900");
+    expectPageInBlockOrder();
     expect(editor.state.doc.child(900).textContent).toBe("block 900");
   });
 
@@ -88,17 +104,38 @@ describe("a large document is drawn in part", () => {
     selectInBlock(10);
     editor.commands.setTextSelection(editor.state.selection.from + 3);
     editor.commands.splitBlock();
-    expect(blockElements()[10].textContent).toBe("blo");
-    expect(blockElements()[11].textContent).toBe("ck 10");
+    expect(blockBoxes()[10].textContent).toBe("blo");
+    expect(blockBoxes()[11].textContent).toBe("ck 10");
     editor.commands.insertContent("<p>pasted one</p><p>pasted two</p><p>pasted three</p>");
-    const texts = blockElements().map((element) => element.textContent);
+    const texts = Array.from(editor.view.dom.children).map((element) => element.textContent);
     for (const text of ["pasted one", "pasted two", "pasted three", "block 20"]) expect(texts).toContain(text);
-    expect(blockElements()).toHaveLength(editor.state.doc.childCount);
+    expectPageInBlockOrder();
+  });
+
+  it("reads the blocks kept out of the page back as they are when a change in the page spans them", () => {
+    setEditorHtml(paragraphs(1000));
+    selectInBlock(900);
+    editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 10 }));
+    const boxes = blockBoxes();
+    expect(boxes[500].isConnected).toBe(false);
+    // Two changes the view reads at once, in drawn blocks far apart: the range read holds every block between.
+    (boxes[5].firstChild as Text).data = "changed 5";
+    (boxes[900].firstChild as Text).data = "changed 900";
+    (editor.view as unknown as { domObserver: { flush(): void } }).domObserver.flush();
+    const { doc } = editor.state;
+    expect(doc.childCount).toBe(1000);
+    expect([doc.child(5).textContent, doc.child(500).textContent, doc.child(900).textContent]).toEqual([
+      "changed 5",
+      "block 500",
+      "changed 900",
+    ]);
+    expect(getEditorHtml()).toContain("<p>block 899</p><p>changed 900</p><p>block 901</p>");
+    expectPageInBlockOrder();
   });
 
   it("draws nested blocks of a drawn block as usual", () => {
     setEditorHtml(`<ul><li><p>item one</p><ul><li><p>inner</p></li></ul></li></ul>${paragraphs(999)}`);
-    const list = blockElements()[0];
+    const list = blockBoxes()[0];
     expect(list.tagName).toBe("UL");
     expect(list.querySelector("li > p")?.textContent).toBe("item one");
     expect(list.querySelector("li li p")?.textContent).toBe("inner");
@@ -106,29 +143,31 @@ describe("a large document is drawn in part", () => {
 
   it("sizes an undrawn block by the height it had when drawn", () => {
     setEditorHtml(paragraphs(1000));
+    const each = memory.measurements.heightOf(editor.state.doc.child(700));
     memory.measurements.rememberHeight(editor.state.doc.child(700), 123);
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 690, last: 710 }));
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 0, last: 10 }));
-    expect(blockElements()[700].classList.contains(UNDRAWN_BLOCK_CLASS)).toBe(true);
-    // Block 700 lies in the run of undrawn blocks 11–998, whose first box holds the run's height.
-    const each = memory.measurements.heightOf(editor.state.doc.child(5));
-    expect(blockElements()[11].style.height).toBe(`${987 * each + 123}px`);
-    expect(blockElements()[700].getAttribute("style")).toBeNull();
+    expect(blockBoxes()[700].isConnected).toBe(false);
+    // The run from block 11 to block 998 holds it.
+    expect(blockBoxes()[11].style.height).toBe(`${987 * each + 123}px`);
   });
 
   it("gives the first box of each run of undrawn blocks the run's height, as the window moves", () => {
     setEditorHtml(paragraphs(1000));
     const each = memory.measurements.heightOf(editor.state.doc.child(5));
-    const heights = () => blockElements().map((block) => block.style.display !== "none" && block.style.height);
     const expectRuns = (runs: [number, number][]) => {
-      const shown = heights();
+      const boxes = blockBoxes();
       // Block 0 holds the selection and is drawn; the last block is a run of its own.
-      for (const [first, last] of runs)
-        expect(shown[first], `run ${first}–${last}`).toBe(`${(last - first + 1) * each}px`);
-      const heads = shown.flatMap((height, index) =>
-        height && blockElements()[index].classList.contains(UNDRAWN_BLOCK_CLASS) ? [index] : [],
+      for (const [first, last] of runs) {
+        expect(boxes[first].style.height, `run ${first}–${last}`).toBe(`${(last - first + 1) * each}px`);
+        if (last > first) expect(boxes[last].style.height, `end of run ${first}–${last}`).toBe("0px");
+      }
+      const edges = runs.flatMap(([first, last]) => (last > first ? [first, last] : [first]));
+      const undrawnInPage = boxes.flatMap((box, index) =>
+        box.isConnected && box.classList.contains(UNDRAWN_BLOCK_CLASS) ? [index] : [],
       );
-      expect(heads).toEqual(runs.map(([first]) => first));
+      expect(undrawnInPage).toEqual(edges);
+      expectPageInBlockOrder();
     };
     editor.view.dispatch(setDrawnWindow(editor.state.tr, { first: 500, last: 540 }));
     expectRuns([
@@ -163,7 +202,8 @@ describe("a large document is drawn in part", () => {
     for (let i = 0; i < 100; i += 1) end += doc.child(i).nodeSize;
     editor.view.dispatch(editor.state.tr.delete(end, doc.content.size));
     expect(drawnIndices()).toHaveLength(100);
-    expect(blockElements()[99].textContent).toBe("block 99");
+    expect(blockBoxes()[99].textContent).toBe("block 99");
+    expectPageInBlockOrder();
   });
 
   it("draws every block of a small document's state put back while a large one is shown", async () => {
@@ -173,6 +213,7 @@ describe("a large document is drawn in part", () => {
     editor.view.updateState(small);
     await Promise.resolve();
     expect(drawnIndices()).toHaveLength(DRAW_IN_PART_FROM - 1);
-    expect(blockElements()[300].textContent).toBe("block 300");
+    expect(blockBoxes()[300].textContent).toBe("block 300");
+    expectPageInBlockOrder();
   });
 });

@@ -10,11 +10,15 @@ import {
   type DrawnViewFactory,
   drawnMark,
   isMarkedDrawn,
+  isMarkedRunEdge,
+  RUN_EDGE_SPEC_KEY,
+  runEdgeMark,
   staysDrawn,
-  UndrawnBlockView,
+  UndrawnBoxes,
 } from "./blockViews";
 import { type BlockRange, drawsInPart, initialWindow, MAX_WINDOW_BLOCKS } from "./blockWindow";
 import { DrawnWindowKeeper } from "./drawnWindowKeeper";
+import { undrawnRuns } from "./undrawnRuns";
 import {
   asksToRedrawEveryBlock,
   blocksBetween,
@@ -47,6 +51,16 @@ export function createLazyBlocksPlugin(
   drawnViews: Readonly<Record<string, DrawnViewFactory>> = {},
 ): Plugin<LazyBlocksState> {
   const { positions, measurements } = memory;
+  // Per view, as a state (and so this plug-in) may be shown by more than one.
+  const undrawnBoxes = new WeakMap<EditorView, UndrawnBoxes>();
+  const boxesOf = (view: EditorView): UndrawnBoxes => {
+    let boxes = undrawnBoxes.get(view);
+    if (!boxes) {
+      boxes = new UndrawnBoxes(() => lazyBlocksKey.getState(view.state)?.inPart === true);
+      undrawnBoxes.set(view, boxes);
+    }
+    return boxes;
+  };
   return new Plugin<LazyBlocksState>({
     key: lazyBlocksKey,
     state: {
@@ -56,7 +70,7 @@ export function createLazyBlocksPlugin(
     },
     props: {
       decorations: (state) => lazyBlocksKey.getState(state)?.decorations ?? DecorationSet.empty,
-      nodeViews: blockViewConstructors(schema, memory, drawnViews),
+      nodeViews: blockViewConstructors(schema, memory, drawnViews, boxesOf),
       handleKeyDown: (view, event) => {
         if (!lazyBlocksKey.getState(view.state)?.inPart) return false;
         const selection = documentEndSelection(view.state, event);
@@ -65,7 +79,7 @@ export function createLazyBlocksPlugin(
         return true;
       },
     },
-    view: (view) => new DrawnWindowKeeper(view, positions, measurements),
+    view: (view) => new DrawnWindowKeeper(view, positions, measurements, boxesOf(view)),
   });
 }
 
@@ -164,19 +178,39 @@ function stateFor(
   for (const index of selected) if (index < range.first) indices.push(index);
   for (let index = range.first; index <= range.last; index += 1) indices.push(index);
   for (const index of selected) if (index > range.last && !indices.includes(index)) indices.push(index);
-  const spans = indices.map((index) => positions.span(doc, index, index));
+  const marks: BlockMark[] = indices.map((index) => ({ ...positions.span(doc, index, index), drawn: true }));
+  // The first and last block of each run of undrawn blocks keep their boxes in the page.
+  for (const run of undrawnRuns(indices, doc.childCount)) {
+    marks.push({ ...positions.span(doc, run.first, run.first), drawn: false });
+    if (run.last > run.first) marks.push({ ...positions.span(doc, run.last, run.last), drawn: false });
+  }
+  marks.sort((a, b) => a.from - b.from);
   const windowSpan = positions.span(doc, range.first, range.last);
-  if (reuse && marksExactly(reuse, spans)) return { inPart: true, window: windowSpan, decorations: reuse };
+  if (reuse && marksExactly(reuse, marks)) return { inPart: true, window: windowSpan, decorations: reuse };
   const decorations = DecorationSet.create(
     doc,
-    spans.map(({ from, to }) => drawnMark(from, to)),
+    marks.map(({ from, to, drawn }) => (drawn ? drawnMark(from, to) : runEdgeMark(from, to))),
   );
   return { inPart: true, window: windowSpan, decorations };
 }
 
-function marksExactly(decorations: DecorationSet, spans: readonly { from: number; to: number }[]): boolean {
-  const marked = decorations.find(undefined, undefined, isDrawnSpec).sort((a, b) => a.from - b.from);
-  return marked.length === spans.length && marked.every((d, i) => d.from === spans[i].from && d.to === spans[i].to);
+/** A top-level block the decorations mark: drawn, or the first or last of a run of undrawn ones. */
+interface BlockMark {
+  readonly from: number;
+  readonly to: number;
+  readonly drawn: boolean;
+}
+
+function marksExactly(decorations: DecorationSet, marks: readonly BlockMark[]): boolean {
+  const marked = decorations.find(undefined, undefined, isBlockMarkSpec).sort((a, b) => a.from - b.from);
+  return (
+    marked.length === marks.length &&
+    marked.every((d, i) => d.from === marks[i].from && d.to === marks[i].to && isDrawnSpec(d.spec) === marks[i].drawn)
+  );
+}
+
+function isBlockMarkSpec(spec: Record<string, unknown>): boolean {
+  return spec[DRAWN_SPEC_KEY] === true || spec[RUN_EDGE_SPEC_KEY] === true;
 }
 
 /**
@@ -189,23 +223,14 @@ function blockViewConstructors(
   schema: Schema,
   memory: LazyBlocksMemory,
   drawnViews: Readonly<Record<string, DrawnViewFactory>>,
+  boxesOf: (view: EditorView) => UndrawnBoxes,
 ): Record<string, NodeViewConstructor> {
   const constructors: Record<string, NodeViewConstructor> = {};
-  // One test per view for all its blocks' views, rather than a closure kept by each of them.
-  const inPartTests = new WeakMap<EditorView, () => boolean>();
-  const inPartOf = (view: EditorView) => {
-    let test = inPartTests.get(view);
-    if (!test) {
-      test = () => lazyBlocksKey.getState(view.state)?.inPart === true;
-      inPartTests.set(view, test);
-    }
-    return test;
-  };
   for (const type of Object.values(schema.nodes)) {
     if (!type.isBlock || type.name === schema.topNodeType.name) continue;
     const ownView = drawnViews[type.name] as DrawnViewFactory | undefined;
     constructors[type.name] = ((node, view, getPos, decorations) => {
-      const inPart = inPartOf(view);
+      const inPart = () => lazyBlocksKey.getState(view.state)?.inPart === true;
       const drawn = (drawsInPart: () => boolean) =>
         ownView
           ? ownView(node, view, getPos, (next) => staysDrawn(drawsInPart, next))
@@ -219,7 +244,7 @@ function blockViewConstructors(
         return null;
       }
       if (!inPart()) return drawn(inPart);
-      return new UndrawnBlockView(node, inPart);
+      return boxesOf(view).viewFor(isMarkedRunEdge(decorations));
     }) as NodeViewConstructor;
   }
   return constructors;

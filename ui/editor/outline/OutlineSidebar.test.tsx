@@ -174,8 +174,12 @@ describe("the outline sidebar", () => {
     expect(sidebar().style.width).toBe("600px");
   });
 
-  it("draws only the rows near the visible part of a long list", () => {
+  it("lists a long document once it is read ahead, drawing only the rows near the visible part", async () => {
     show(Array.from({ length: 2000 }, (_, i) => `<h2>Heading ${i}</h2><p>text ${i}</p>`).join(""));
+    expect(items()).toHaveLength(0);
+    for (let wait = 0; wait < 500 && items().length === 0; wait += 1) {
+      await act(() => new Promise((resolve) => setTimeout(resolve, 5)));
+    }
     const list = container.querySelector<HTMLElement>(".outline-list")!;
     expect(items().length).toBeGreaterThan(10);
     expect(items().length).toBeLessThan(100);

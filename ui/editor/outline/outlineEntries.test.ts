@@ -7,6 +7,7 @@ import { createEditorCodec, createEditorSchema } from "../schema/editorSchema";
 import { activeEntryIndex } from "./activeEntry";
 import { createOutlineCollector, type OutlineEntry } from "./outlineEntries";
 import { createOutlineModel } from "./outlineModel";
+import { READ_AT_ONCE_BELOW } from "../readingAhead";
 
 const schema: Schema = createEditorSchema();
 const codec = createEditorCodec(schema);
@@ -184,6 +185,26 @@ function applyEdit(state: EditorState, change: Edit): Transaction {
       return tr.replaceWith(0, doc.content.size, change.blocks);
   }
 }
+
+describe("reading a document just opened ahead", () => {
+  it("reads it in slices, then lists what a walk lists and reads an edit at once", () => {
+    const blocks = Array.from({ length: 2 * READ_AT_ONCE_BELOW }, (_, i) =>
+      i % 3 === 0 ? h(2, `H${i}`) : i % 3 === 1 ? blockquote.create(null, [h(3, `Q${i}`), p("q")]) : p(`p${i}`),
+    );
+    let state = EditorState.create({ doc: schema.nodes.doc.create(null, blocks) });
+    const model = createOutlineModel();
+    expect(model.readsMany(state.doc)).toBe(true);
+    let slices = 1;
+    // A deadline already past: each slice does the least it does.
+    while (!model.readAhead(state.doc, 0)) slices += 1;
+    expect(slices).toBeGreaterThan(10);
+    expect(model.readsMany(state.doc)).toBe(false);
+    expect(model.read(state).entries).toEqual(outlineFromScratch(state.doc));
+    state = state.apply(state.tr.insertText("x", 2));
+    expect(model.readsMany(state.doc)).toBe(false);
+    expect(model.read(state).entries).toEqual(outlineFromScratch(state.doc));
+  });
+});
 
 describe("the outline kept across edits", () => {
   it("follows a document that shrinks and then grows at its end", () => {

@@ -64,6 +64,10 @@ export interface OutlineCollector {
    * block `from` starting at position `pos`.
    */
   appendBlocks(doc: ProseMirrorNode, from: number, to: number, pos: number, out: OutlineEntry[]): void;
+  /** Whether the headings inside a block are known without walking it. */
+  isRead(block: ProseMirrorNode): boolean;
+  /** Walks a block for its headings now, so that listing it later costs nothing. */
+  read(block: ProseMirrorNode): void;
 }
 
 /** A collector with a memory of its own (documents share unchanged nodes, so it serves every tab). */
@@ -113,6 +117,10 @@ export function createOutlineCollector(): OutlineCollector {
       return entries;
     },
     appendBlocks,
+    isRead: (block) => (block.type.name !== HEADING && (block.isTextblock || block.isLeaf)) || found.has(block),
+    read(block) {
+      headingsIn(block);
+    },
   };
 }
 

@@ -1,3 +1,4 @@
+import { manyUnread } from "../readingAhead";
 import { sharedBlockEnds } from "../sharedBlocks";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { cursorAfter, type DocumentStatistics } from "./documentStatistics";
@@ -44,6 +45,10 @@ interface DocumentIndex {
 export interface FormattedStatistics {
   /** The figures of `doc` with the cursor at `head` (the selection's active end). */
   statistics(doc: ProseMirrorNode, head: number): DocumentStatistics;
+  /** Whether the figures of `doc` would count many blocks never counted (a document just opened). */
+  countsMany(doc: ProseMirrorNode): boolean;
+  /** Counts the blocks of `doc` ahead until `performance.now()` passes `deadline`; true once all are. */
+  countAhead(doc: ProseMirrorNode, deadline: number): boolean;
 }
 
 /** The text of a text block up to `to` (its whole content by default): hard breaks as line feeds, images as nothing. */
@@ -81,6 +86,8 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   const figuresByBlock = new WeakMap<ProseMirrorNode, BlockFigures>();
   let index: DocumentIndex | null = null;
   let last: { doc: ProseMirrorNode; head: number; result: DocumentStatistics } | null = null;
+  // Where counting ahead goes on.
+  let ahead: { doc: ProseMirrorNode; next: number } | null = null;
 
   /**
    * The figures of a block: counted for a text block, summed over the children for any other. They are
@@ -267,6 +274,21 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   }
 
   return {
+    countsMany(doc) {
+      if (index?.doc === doc) return false;
+      const shared = index ? sharedBlockEnds(index.doc.content.content, doc.content.content) : { start: 0, end: 0 };
+      return manyUnread(shared.start, doc.childCount - shared.end, (i) => figuresByBlock.has(doc.child(i)));
+    },
+    countAhead(doc, deadline) {
+      if (ahead?.doc !== doc) ahead = { doc, next: 0 };
+      const count = doc.childCount;
+      while (ahead.next < count) {
+        figuresOf(doc.child(ahead.next));
+        ahead.next += 1;
+        if (ahead.next % 64 === 0 && performance.now() > deadline) break;
+      }
+      return ahead.next === count;
+    },
     statistics(doc, head) {
       if (last !== null && last.doc === doc && last.head === head) return last.result;
       const current = indexFor(doc);

@@ -3,6 +3,7 @@ import { Transform } from "@tiptap/pm/transform";
 import { describe, expect, it } from "vitest";
 import { createEditorCodec } from "../schema/editorSchema";
 import type { DocumentStatistics } from "./documentStatistics";
+import { READ_AT_ONCE_BELOW } from "../readingAhead";
 import { createFormattedStatistics } from "./formattedStatistics";
 import { createSourceStatistics } from "./sourceStatistics";
 import { createTextCounter } from "./textCounts";
@@ -222,6 +223,26 @@ describe("text counting", () => {
       expect(utf8LengthAfterChange(before, utf8Length(before), after)).toBe(encoder.encode(after).length);
       before = after;
     }
+  });
+});
+
+describe("counting a document just opened ahead", () => {
+  const many = (count: number) =>
+    parseEditorHtml(Array.from({ length: count }, (_, i) => `<p>block ${i} it's here</p>`).join(""));
+
+  it("counts it in slices, then gives what a count from scratch gives and reads an edit at once", () => {
+    const doc = many(READ_AT_ONCE_BELOW + 500);
+    const counter = createFormattedStatistics();
+    expect(counter.countsMany(doc)).toBe(true);
+    let slices = 1;
+    // A deadline already past: each slice does the least it does.
+    while (!counter.countAhead(doc, 0)) slices += 1;
+    expect(slices).toBeGreaterThan(10);
+    expect(counter.countsMany(doc)).toBe(false);
+    expect(counter.statistics(doc, 5)).toEqual(formattedByTheRules(doc, 5));
+    const edited = new Transform(doc).replaceWith(3, 3, schema.text("typed ")).doc;
+    expect(counter.countsMany(edited)).toBe(false);
+    expect(counter.countsMany(many(READ_AT_ONCE_BELOW - 1))).toBe(false);
   });
 });
 

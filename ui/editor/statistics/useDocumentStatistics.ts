@@ -1,4 +1,6 @@
-import { useCallback, useRef, useState, useSyncExternalStore } from "react";
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { createListenerSet } from "../../common/listenerSet";
+import { createReadingAhead } from "../readingAhead";
 import type { EditorSession } from "../editorSession";
 import { NO_EDITOR_STATISTICS, sameStatistics, type DocumentStatistics } from "./documentStatistics";
 import { createFormattedStatistics } from "./formattedStatistics";
@@ -10,6 +12,8 @@ import { createTextCounter } from "./textCounts";
  * source text. Follows every editor transaction and every change of the source editor; a result
  * equal to the one before is the same object, so the component does not render again.
  * `documentKey` (the active tab's id) changes when a tab's whole editor state is put in place.
+ * A document just shown with many blocks is counted ahead, a slice at a time; meanwhile the figures
+ * shown before stay, or none for another tab.
  */
 export function useDocumentStatistics(session: EditorSession, documentKey: string): DocumentStatistics {
   const { editor, source, store } = session;
@@ -23,17 +27,24 @@ export function useDocumentStatistics(session: EditorSession, documentKey: strin
     key: documentKey,
     statistics: NO_EDITOR_STATISTICS,
   });
+  const [counted] = useState(createListenerSet);
+  const [ahead] = useState(() =>
+    createReadingAhead((deadline) => counters.formatted.countAhead(editor.state.doc, deadline), counted.notify),
+  );
+  useEffect(() => () => ahead.stop(), [ahead]);
 
   const subscribe = useCallback(
     (changed: () => void) => {
       editor.on("transaction", changed);
       const stopSource = source.subscribe(changed);
+      const stopCounted = counted.subscribe(changed);
       return () => {
         editor.off("transaction", changed);
         stopSource();
+        stopCounted();
       };
     },
-    [editor, source],
+    [editor, source, counted],
   );
 
   const read = (): DocumentStatistics => {
@@ -44,6 +55,10 @@ export function useDocumentStatistics(session: EditorSession, documentKey: strin
         next = counters.source.statistics(sourceState.text, sourceState.cursor);
       } else {
         const { doc, selection } = editor.state;
+        if (counters.formatted.countsMany(doc)) {
+          ahead.request();
+          return shown.current.key === documentKey ? shown.current.statistics : NO_EDITOR_STATISTICS;
+        }
         next = counters.formatted.statistics(doc, selection.head);
       }
     }
