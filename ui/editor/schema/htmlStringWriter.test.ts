@@ -95,4 +95,28 @@ describe("writing block HTML as a string", () => {
     state = state.apply(state.tr.delete(positionOf("item 3"), positionOf("item 3") + 2));
     expectPrinted();
   });
+
+  it("can keep specs by attributes: every type's spec reads nothing of a node but its type and attributes", () => {
+    // The writer keeps the spec written for an attributes object (nodes with the defaults share one).
+    // A type whose spec read a node's content would be written with another node's: this fails first.
+    const onlyTypeAndAttrs = <T extends object>(real: T, allowed: string[]) =>
+      new Proxy(real, {
+        get(target, key, receiver) {
+          if (typeof key === "string" && !allowed.includes(key)) throw new Error(`the spec reads "${key}"`);
+          return Reflect.get(target, key, receiver) as unknown;
+        },
+      });
+    for (const type of Object.values(schema.nodes)) {
+      const toDOM = serializer.nodes[type.name];
+      if (type.isText || !toDOM) continue;
+      const node = type.createAndFill() ?? type.create();
+      expect(() => toDOM(onlyTypeAndAttrs(node, ["type", "attrs"])), type.name).not.toThrow();
+    }
+    for (const type of Object.values(schema.marks)) {
+      const toDOM = serializer.marks[type.name];
+      if (!toDOM) continue;
+      const mark = type.create(type.name === "link" ? { href: "https://a.example" } : null);
+      expect(() => toDOM(onlyTypeAndAttrs(mark, ["type", "attrs"]), true), type.name).not.toThrow();
+    }
+  });
 });

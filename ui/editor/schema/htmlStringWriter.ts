@@ -1,4 +1,4 @@
-import type { DOMOutputSpec, DOMSerializer, Mark, Node as ProseMirrorNode } from "@tiptap/pm/model";
+import type { DOMOutputSpec, DOMSerializer, Mark, Node as ProseMirrorNode, NodeType } from "@tiptap/pm/model";
 
 // The editor HTML of a block written as a string straight from the schema's output specs, the way the
 // DOM serializer's elements would print through `outerHTML`, but without making the elements: opening
@@ -128,23 +128,43 @@ export function createHtmlStringWriter(serializer: DOMSerializer): (block: Prose
       : { open: open + inner, close: end, hasHole };
   }
 
-  function writeNode(node: ProseMirrorNode): string {
+  // A node's or mark's spec (but a text node's) is a function of its type and attributes (the schema's
+  // specs are held to that by a test), and nodes and marks with the defaults share one attributes
+  // object: the spec written for such an object serves every node that has it.
+  const specsByAttrs = new WeakMap<object, { type: NodeType; spec: WrittenSpec }>();
+
+  function nodeSpec(node: ProseMirrorNode): WrittenSpec {
+    // A text node's spec is its text.
+    const known = node.isText ? undefined : specsByAttrs.get(node.attrs);
+    if (known && known.type === node.type) return known.spec;
     for (const value of Object.values(node.attrs))
       if (value !== null && typeof value === "object") throw new NeedsDom();
     const toDOM = serializer.nodes[node.type.name];
     if (!toDOM) throw new NeedsDom();
-    const written = writeSpec(toDOM(node));
+    const spec = writeSpec(toDOM(node));
+    if (!node.isText) specsByAttrs.set(node.attrs, { type: node.type, spec });
+    return spec;
+  }
+
+  function writeNode(node: ProseMirrorNode): string {
+    const written = nodeSpec(node);
     if (!written.hasHole) return written.open + written.close;
     if (node.isLeaf) throw new NeedsDom();
     return written.open + writeFragment(node) + written.close;
   }
 
+  const marksWritten = new WeakMap<Mark, WrittenSpec>();
+
   function writeMark(mark: Mark, inline: boolean): WrittenSpec | null {
     const toDOM = serializer.marks[mark.type.name];
     if (!toDOM) return null;
+    const known = inline ? marksWritten.get(mark) : undefined;
+    if (known) return known;
     for (const value of Object.values(mark.attrs))
       if (value !== null && typeof value === "object") throw new NeedsDom();
-    return writeSpec(toDOM(mark, inline));
+    const written = writeSpec(toDOM(mark, inline));
+    if (inline) marksWritten.set(mark, written);
+    return written;
   }
 
   // The blocks of a long container (a table of many rows, a long list) are kept as written while their
