@@ -1,4 +1,4 @@
-import type { DOMOutputSpec, DOMSerializer, Mark, Node as ProseMirrorNode, NodeType } from "@tiptap/pm/model";
+import type { DOMOutputSpec, DOMSerializer, Mark, MarkType, Node as ProseMirrorNode, NodeType } from "@tiptap/pm/model";
 
 // The editor HTML of a block written as a string straight from the schema's output specs, the way the
 // DOM serializer's elements would print through `outerHTML`, but without making the elements: opening
@@ -133,16 +133,33 @@ export function createHtmlStringWriter(serializer: DOMSerializer): (block: Prose
   // object: the spec written for such an object serves every node that has it.
   const specsByAttrs = new WeakMap<object, { type: NodeType; spec: WrittenSpec }>();
 
+  // The defaults object of each type (null where an attribute has no default): only specs for it are
+  // kept, as nodes with attributes of their own (a link, a heading's level) would each keep one.
+  const defaultsByType = new Map<NodeType | MarkType, object | null>();
+  const defaultsOf = (type: NodeType | MarkType): object | null => {
+    let defaults = defaultsByType.get(type);
+    if (defaults === undefined) {
+      try {
+        defaults = type.create().attrs;
+      } catch {
+        defaults = null;
+      }
+      defaultsByType.set(type, defaults);
+    }
+    return defaults;
+  };
+
   function nodeSpec(node: ProseMirrorNode): WrittenSpec {
     // A text node's spec is its text.
-    const known = node.isText ? undefined : specsByAttrs.get(node.attrs);
+    const keeps = !node.isText && node.attrs === defaultsOf(node.type);
+    const known = keeps ? specsByAttrs.get(node.attrs) : undefined;
     if (known && known.type === node.type) return known.spec;
     for (const value of Object.values(node.attrs))
       if (value !== null && typeof value === "object") throw new NeedsDom();
     const toDOM = serializer.nodes[node.type.name];
     if (!toDOM) throw new NeedsDom();
     const spec = writeSpec(toDOM(node));
-    if (!node.isText) specsByAttrs.set(node.attrs, { type: node.type, spec });
+    if (keeps) specsByAttrs.set(node.attrs, { type: node.type, spec });
     return spec;
   }
 
@@ -158,12 +175,13 @@ export function createHtmlStringWriter(serializer: DOMSerializer): (block: Prose
   function writeMark(mark: Mark, inline: boolean): WrittenSpec | null {
     const toDOM = serializer.marks[mark.type.name];
     if (!toDOM) return null;
-    const known = inline ? marksWritten.get(mark) : undefined;
+    const keeps = inline && mark.attrs === defaultsOf(mark.type);
+    const known = keeps ? marksWritten.get(mark) : undefined;
     if (known) return known;
     for (const value of Object.values(mark.attrs))
       if (value !== null && typeof value === "object") throw new NeedsDom();
     const written = writeSpec(toDOM(mark, inline));
-    if (inline) marksWritten.set(mark, written);
+    if (keeps) marksWritten.set(mark, written);
     return written;
   }
 
