@@ -1,41 +1,21 @@
 import fc from "fast-check";
 import type { Root } from "mdast";
 import { describe, expect, it } from "vitest";
-import { HOSTILE_MARKDOWN } from "../../../bench/conversion/page/hostileMarkdown";
 import { sampleMarkdown } from "../../../bench/conversion/page/sampleMarkdown";
-import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
+import { compareWriters, READERS, type Reader } from "./directHtmlComparison";
 import { collectedMarkdown } from "./markdownCorpus";
 import { readWithRemark, writeHtml, writeHtmlInOneWalk, writeHtmlWithUnified } from "./markdownToHtml";
 
 // The HTML written in one walk must be the unified path's to the byte, for the trees of both readers;
 // a tree it leaves to unified must still come out the same through `writeHtml`. (The fast reading's
-// own tests compare it, and so this walk, with remark and unified on their traps and generated text.)
+// own tests compare it, and so this walk, with remark and unified on their traps and generated text;
+// directHtmlHostile.test.ts takes the hostile documents.)
 
-type Reader = (markdown: string) => Root;
-const READERS: [string, Reader][] = [
-  ["remark", readWithRemark],
-  ["the fast reading", (markdown) => fastMarkdownToMdast(markdown, readWithRemark)],
-];
-
-/** Where two HTML texts first differ, with some text around it; undefined when they are the same. */
-function difference(actual: string, expected: string): string | undefined {
-  if (actual === expected) return undefined;
-  let at = 0;
-  while (actual[at] === expected[at]) at += 1;
-  const around = (text: string) => JSON.stringify(text.slice(Math.max(0, at - 80), at + 80));
-  return `at ${at}: ${around(actual)} instead of ${around(expected)}`;
-}
-
-/**
- * Whether the walk wrote the HTML of the text's tree itself; fails where it differs from unified's.
- * (Both flatten the tree the same way, in place, and neither changes it otherwise.)
- */
+/** Whether the walk wrote the HTML of the text's tree itself; fails where it differs from unified's. */
 function writtenAlike(markdown: string, read: Reader, label = JSON.stringify(markdown.slice(0, 200))): boolean {
-  const tree = read(markdown);
-  const direct = writeHtmlInOneWalk(tree);
-  const reference = writeHtmlWithUnified(tree);
-  expect(difference(direct ?? writeHtml(tree), reference), label).toBeUndefined();
-  return direct !== undefined;
+  const { written, difference } = compareWriters(markdown, read);
+  expect(difference, label).toBeUndefined();
+  return written;
 }
 
 const CASES = [
@@ -145,19 +125,6 @@ describe("the HTML written in one walk", () => {
     }
   }, 120_000);
 
-  it("is unified's for the hostile documents the fast reading reads", () => {
-    for (const [name, make] of Object.entries(HOSTILE_MARKDOWN)) {
-      if (UNREAD_HOSTILE.has(name)) continue;
-      expect(writtenAlike(make(), READERS[1][1], name), name).toBe(true);
-    }
-  }, 300_000);
-
-  it("is unified's for the hostile documents remark reads in linear time", () => {
-    for (const name of REMARK_LINEAR_HOSTILE) {
-      expect(writtenAlike(HOSTILE_MARKDOWN[name](), readWithRemark, name), name).toBe(true);
-    }
-  }, 120_000);
-
   it("is unified's for trees of shapes the readers seldom make", () => {
     const text = (value: string) => ({ type: "text" as const, value });
     const paragraph = (value: string) => ({ type: "paragraph" as const, children: [text(value)] });
@@ -235,36 +202,3 @@ describe("the HTML written in one walk", () => {
     expect(writeHtml(named())).toBe(writeHtmlWithUnified(named()));
   });
 });
-
-/** Hostile documents that no reader opens (they nest too deeply for either, or take minutes). */
-const UNREAD_HOSTILE = new Set([
-  "50k >",
-  "quote lines 3000 deep",
-  "lists nested 5000 deep",
-  "5000 - on a line",
-  "5000 1. on a line",
-]);
-
-const REMARK_LINEAR_HOSTILE = [
-  "50k *",
-  "50k _",
-  "25k a_",
-  "50k [",
-  "50k (",
-  "[x]( 50k (",
-  "25k [`",
-  "50k `",
-  "50k ` x",
-  "25k `a",
-  "backtick runs 1..300",
-  "50k <",
-  "25k <a",
-  "25k <a ",
-  "50k \\",
-  "20k www.a",
-  "20k a@b.c",
-  "50k &",
-  "quotes 3000 deep",
-  "1 MB code block",
-  "table 1000 columns",
-];
