@@ -104,9 +104,9 @@ const isParagraph = (written: Written): written is ParagraphContent =>
 const paragraphHtml = (content: ParagraphContent) => (content.shows ? `<p>${content.html}</p>` : EMPTY_PARAGRAPH);
 
 /**
- * Which blocks of a quote, list item or cell stay: an empty paragraph goes unless it opens the
- * container and nothing else but empty paragraphs follows (in a list item: unless the next block is
- * not a paragraph). `blocks` are the container's block children in order.
+ * Which blocks of a quote, list item or cell stay: an empty paragraph goes, unless it opens the
+ * container and only empty paragraphs follow it or, in a list item, the next other block is not a
+ * paragraph. `blocks` are the container's block children in order.
  */
 function keptBlocks(blocks: readonly string[], listItem: boolean): boolean[] {
   const kept = blocks.map((block) => block !== EMPTY_PARAGRAPH);
@@ -232,13 +232,16 @@ class Writer {
   }
 
   private list(node: List, depth: number): string {
-    const loose = isLoose(node);
-    const itemDepth = node.children.length > 0 ? this.below(depth) : depth;
-    const items = node.children.map((item) => {
+    for (const item of node.children) {
       if (item.type !== "listItem") throw new NotWrittenHere();
       checkData(item);
-      return { content: this.listItemContent(item, loose, itemDepth), checked: item.checked };
-    });
+    }
+    const loose = isLoose(node);
+    const itemDepth = node.children.length > 0 ? this.below(depth) : depth;
+    const items = node.children.map((item) => ({
+      content: this.listItemContent(item, loose, itemDepth),
+      checked: item.checked,
+    }));
     const start = typeof node.start === "number" && node.start !== 1 ? node.start : undefined;
     if (start !== undefined && !Number.isSafeInteger(start)) throw new NotWrittenHere();
     const tag = node.ordered ? "ol" : "ul";
