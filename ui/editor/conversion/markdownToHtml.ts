@@ -4,12 +4,13 @@ import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
 import remarkRehype, { defaultHandlers, type Options as RemarkRehypeOptions } from "remark-rehype";
 import { unified } from "unified";
-import { flattenDeepBlocks } from "./deepBlocks";
+import { BLOCK_NESTING_LIMIT, flattenDeepBlocks } from "./deepBlocks";
+import { writeHtmlDirectly } from "./directHtml";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
 import { independentPieces } from "./fastMarkdown/independentPieces";
 import type { createLossyCounter } from "./lossyContent";
 import { paragraphsForEditor } from "./paragraphsForEditor";
-import { flattenRepeatedFormatting } from "./repeatedFormatting";
+import { FORMATTING_DEPTH_LIMIT, flattenRepeatedFormatting } from "./repeatedFormatting";
 import { taskListsForEditor } from "./taskListsForEditor";
 
 const markdownReader = unified().use(remarkParse).use(remarkGfm).freeze();
@@ -40,9 +41,26 @@ export function readWithRemark(markdown: string): Root {
   return markdownReader.parse(markdown);
 }
 
-/** The HTML of a syntax tree, as the editor's schema reads it. */
+const flattened = (tree: Root) => flattenRepeatedFormatting(flattenDeepBlocks(tree));
+// A tree no deeper than this is one both flattening steps leave as it is.
+const UNFLATTENED_DEPTH = Math.min(BLOCK_NESTING_LIMIT, FORMATTING_DEPTH_LIMIT);
+
+/**
+ * The HTML of a syntax tree, as the editor's schema reads it: written in one walk, or by the
+ * unified path for a tree that walk leaves to it (footnotes, say); the same HTML either way.
+ */
 export function writeHtml(tree: Root): string {
-  return htmlWriter.stringify(htmlWriter.runSync(flattenRepeatedFormatting(flattenDeepBlocks(tree))));
+  return writeHtmlInOneWalk(tree) ?? writeHtmlWithUnified(tree);
+}
+
+/** The HTML of a syntax tree written in one walk (`directHtml.ts`); undefined for a tree left to unified. */
+export function writeHtmlInOneWalk(tree: Root): string | undefined {
+  return writeHtmlDirectly(tree, flattened, UNFLATTENED_DEPTH);
+}
+
+/** The same HTML through the unified path alone (remark-rehype, the editor's steps, rehype-stringify). */
+export function writeHtmlWithUnified(tree: Root): string {
+  return htmlWriter.stringify(htmlWriter.runSync(flattened(tree)));
 }
 
 /** Counts what the formatted editor loses, on the syntax tree read for the HTML. */
@@ -91,7 +109,7 @@ export function markdownToHtmlInParts(
   return writeHtml({ type: "root", children: blocks });
 }
 
-/** The same conversion through remark alone: the reference the fast reading is held to. */
+/** The same conversion through remark and unified alone: the reference the fast paths are held to. */
 export function markdownToHtmlWithRemark(markdown: string): string {
-  return writeHtml(readWithRemark(markdown));
+  return writeHtmlWithUnified(readWithRemark(markdown));
 }

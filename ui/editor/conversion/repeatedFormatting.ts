@@ -6,6 +6,9 @@ import type { Nodes, Root, RootContent } from "mdast";
 // contents. The editor's HTML stays the same; only texts nested deeper than ordinary writing ever
 // does are touched, so every other text keeps its HTML to the byte.
 
+/** How deep a tree may nest before its repeated formatting is taken apart. */
+export const FORMATTING_DEPTH_LIMIT = 64;
+
 const FORMATTING = { emphasis: 1, strong: 2, delete: 4 } as const;
 
 const formattingOf = (node: Nodes): number => FORMATTING[node.type as keyof typeof FORMATTING] ?? 0;
@@ -26,7 +29,7 @@ function depthOf(tree: Root): number {
  * The tree with every emphasis, strong or strikethrough span inside one of its own kind replaced
  * by its contents, when the tree nests deeper than `depthLimit`; otherwise the tree as it is.
  */
-export function flattenRepeatedFormatting(tree: Root, depthLimit = 64): Root {
+export function flattenRepeatedFormatting(tree: Root, depthLimit = FORMATTING_DEPTH_LIMIT): Root {
   if (depthOf(tree) <= depthLimit) return tree;
   const parents: [Extract<Nodes, { children: unknown }>, number][] = [[tree, 0]];
   for (let entry = parents.pop(); entry; entry = parents.pop()) {
