@@ -134,6 +134,8 @@ async function measureOnce(screen, editor, path) {
     const full = opening.at(-1).dark;
     const shownMs = opening.find((capture) => capture.dark >= 0.9 * full).at - started;
 
+    // The floor is compared for opening and memory only.
+    if (editor.floor) return { shownMs, keyMs: NaN, pssMb: treeMemory(child.pid).pssMb };
     const area = windowOf(child.pid);
     xdotool("mousemove", String(area.x + Math.round(area.width / 2)), String(area.y + Math.round(area.height / 2)));
     xdotool("click", "1");
@@ -219,7 +221,7 @@ try {
     });
     const parts = summary.map(
       (s) =>
-        `${s.name} shown ${(s.shownMs / 1000).toFixed(2)} s, last key on screen ${s.keyMs.toFixed(0)} ms, PSS ${s.pssMb.toFixed(0)} MB`,
+        `${s.name} shown ${(s.shownMs / 1000).toFixed(2)} s, ${Number.isNaN(s.keyMs) ? "" : `last key on screen ${s.keyMs.toFixed(0)} ms, `}PSS ${s.pssMb.toFixed(0)} MB`,
     );
     const [ours] = summary;
     for (const [index, peer] of summary.entries()) {
