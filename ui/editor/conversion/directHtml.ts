@@ -14,6 +14,7 @@ import type {
 } from "mdast";
 import { normalizeUri } from "micromark-util-sanitize-uri";
 import { trimLines } from "trim-lines";
+import { depthOf } from "./repeatedFormatting";
 
 // The editor's HTML of a syntax tree, written in one walk: byte for byte what the unified path writes
 // (remark-rehype, then task lists and paragraphs in the editor's form, then rehype-stringify with its
@@ -123,18 +124,6 @@ function isLoose(list: List): boolean {
   return list.children.some((item) =>
     item.spread === null || item.spread === undefined ? item.children.length > 1 : Boolean(item.spread),
   );
-}
-
-/** How deep a subtree goes below its root, counted without recursion. */
-function depthBelow(node: Nodes): number {
-  let deepest = 0;
-  const pending: [Nodes, number][] = [[node, 0]];
-  for (let entry = pending.pop(); entry; entry = pending.pop()) {
-    const [next, depth] = entry;
-    deepest = Math.max(deepest, depth);
-    if ("children" in next) for (const child of next.children) pending.push([child, depth + 1]);
-  }
-  return deepest;
 }
 
 /** One walk's state: the definitions, found when a reference first needs them. */
@@ -345,7 +334,7 @@ class Writer {
     const cellDepth = row.children.length > 0 ? this.below(depth) : depth;
     // Cells past the table's columns are not written, but count for how deep the tree goes.
     for (let i = count; i < row.children.length; i += 1) {
-      if (cellDepth + depthBelow(row.children[i]) > this.depthLimit) throw new TooDeep();
+      if (cellDepth + depthOf(row.children[i]) > this.depthLimit) throw new TooDeep();
     }
     let html = "<tr>\n";
     for (let i = 0; i < count; i += 1) {

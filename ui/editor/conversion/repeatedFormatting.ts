@@ -13,8 +13,8 @@ const FORMATTING = { emphasis: 1, strong: 2, delete: 4 } as const;
 
 const formattingOf = (node: Nodes): number => FORMATTING[node.type as keyof typeof FORMATTING] ?? 0;
 
-/** How deep the tree nests, counted without recursion. */
-function depthOf(tree: Root): number {
+/** How deep a tree nests below its root, counted without recursion. */
+export function depthOf(tree: Nodes): number {
   let deepest = 0;
   const pending: [Nodes, number][] = [[tree, 0]];
   for (let entry = pending.pop(); entry; entry = pending.pop()) {
