@@ -248,6 +248,21 @@ TEST(PendingReply, AnswersOnceWhateverHappensToIt) {
          std::move(reply).answer(Outcome::value("b"));
        },
        {answered}},
+      {"written ahead, then answered twice",
+       [](std::vector<json>& a) {
+         PendingReply reply = replyInto(a);
+         const std::string text = reply.written(Outcome::value("a"));
+         std::move(reply).answerWritten(text);
+         std::move(reply).answerWritten(text);
+         std::move(reply).answer(Outcome::value("b"));
+       },
+       {answered}},
+      {"written ahead, then dropped",
+       [](std::vector<json>& a) {
+         const PendingReply reply = replyInto(a);
+         (void)reply.written(Outcome::value("a"));
+       },
+       {unanswered}},
       {"dropped", [](std::vector<json>& a) { (void)replyInto(a); }, {unanswered}},
       {"moved, then answered",
        [](std::vector<json>& a) {

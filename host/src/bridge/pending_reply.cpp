@@ -37,11 +37,17 @@ void PendingReply::answer(const Outcome& outcome) && {
   if (pending()) send(outcome);
 }
 
-void PendingReply::send(const Outcome& outcome) {
+void PendingReply::answerWritten(const std::string& text) && {
+  if (pending()) sendText(text);
+}
+
+void PendingReply::send(const Outcome& outcome) { sendText(answerText(outcome, id_)); }
+
+void PendingReply::sendText(const std::string& text) {
   // The channel is let go before it is used, so an answer can never be sent twice, even from a
   // channel that fails part-way.
   const std::unique_ptr<AnswerChannel> channel = std::move(channel_);
-  channel->deliver(answerText(outcome, id_));
+  channel->deliver(text);
 }
 
 }  // namespace vellux::bridge

@@ -40,11 +40,17 @@ class PendingReply {
 
   // Sends the answer; afterwards the reply is spent and does nothing more.
   void answer(const Outcome& outcome) &&;
+  // The text `answer` would send for `outcome`. It may be written on another thread while the reply
+  // waits (a whole file's answer takes tens of milliseconds to write) and sent with `answerWritten`.
+  std::string written(const Outcome& outcome) const { return answerText(outcome, id_); }
+  // Sends a text from `written`; afterwards the reply is spent and does nothing more.
+  void answerWritten(const std::string& text) &&;
   // Whether an answer is still owed.
   bool pending() const { return channel_ != nullptr; }
 
  private:
   void send(const Outcome& outcome);
+  void sendText(const std::string& text);
 
   json id_;
   std::unique_ptr<AnswerChannel> channel_;

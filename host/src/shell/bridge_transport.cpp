@@ -24,7 +24,11 @@ class ScriptReplyChannel final : public bridge::AnswerChannel {
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
 
   void deliver(const std::string& answerText) override {
-    const GObjectPtr<JSCValue> value(jsc_value_new_string(context_.get(), answerText.c_str()));
+    // Made from the text's bytes and length, the string of a whole file's answer is made several times
+    // faster than from a C string (and a plain ASCII text stays a string of one byte a character).
+    // The value copies the bytes.
+    const GBytesPtr bytes(g_bytes_new_static(answerText.data(), answerText.size()));
+    const GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));
     webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 

@@ -35,8 +35,11 @@ GlibTaskRunner::~GlibTaskRunner() {
 
 void GlibTaskRunner::run(bridge::RunsOn where, std::function<bridge::Outcome()> work, bridge::PendingReply reply) {
   auto pending = std::make_shared<bridge::PendingReply>(std::move(reply));
+  // The answer's text is written here too: for a large file that is most of the main loop's share.
   auto job = std::make_unique<Job>(Job{[work = std::move(work), pending]() -> MainThreadStep {
-                                         return [pending, outcome = work()] { std::move(*pending).answer(outcome); };
+                                         return [pending, text = pending->written(work())] {
+                                           std::move(*pending).answerWritten(text);
+                                         };
                                        },
                                        nullptr});
   // A dialog may stay open as long as the user likes: it gets a thread of its own rather than holding
