@@ -10,7 +10,8 @@ describe("host commands called from the real page", () => {
   let folder: string;
   beforeAll(async () => {
     folder = mkdtempSync(join(tmpdir(), "vellux-commands-"));
-    writeFileSync(join(folder, "notes.md"), "# Notes\r\n\r\nline\r\n");
+    // Characters of two, three and four bytes in UTF-8 (the last one a pair of UTF-16 units on the page).
+    writeFileSync(join(folder, "notes.md"), "# Notes\r\n\r\ncafé ✓ 😀\r\n");
     writeFileSync(join(folder, "latin1.md"), Buffer.from([0x63, 0x61, 0x66, 0xe9]));
     mkdirSync(join(folder, "Zeta"));
     writeFileSync(join(folder, "alpha.md"), "a");
@@ -23,7 +24,7 @@ describe("host commands called from the real page", () => {
   it("reads a file byte for byte and saves new content to disk", async () => {
     expect(await invokeInApp(app, "read_text_file", { path: join(folder, "notes.md") })).toMatchObject({
       ok: true,
-      value: "# Notes\r\n\r\nline\r\n",
+      value: "# Notes\r\n\r\ncafé ✓ 😀\r\n",
     });
     const target = join(folder, "saved.md");
     expect(await invokeInApp(app, "save_text_file", { path: target, content: "# Saved ✓\n" })).toMatchObject({
