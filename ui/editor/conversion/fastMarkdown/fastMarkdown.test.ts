@@ -50,6 +50,11 @@ const TRAPS = [
   "`f()` and [x](y) `g()`\n",
   "~a~ ~~b~~ ~~~c~~~\n",
   "see www.example.com, https://x.y/z and a@b.co; [l](https://x.y) <https://x.y>\n",
+  "http://localhost:7936/x and https://WWW.- and WWW.@example.com and https://a.b/c& d\n",
+  "a ~b and ~/c ~ d\n\n| ~e | f |\n|-|-|\n| g | ~ |\n",
+  // A code span of spaces only; a list ending in an empty item before empty lines.
+  "a `   ` b\n",
+  "*\n  \n  \n*\n",
   // Tables: escaped pipes, ragged rows, alignment, tables right after a paragraph.
   "| a | b |\n|:-|-:|\n| `x\\|y` | 2 |\n",
   "| a | b | c |\n| :-: | --- | - |\n| 1 |\n| 1 | 2 | 3 | 4 |\n",
@@ -205,6 +210,108 @@ const delimiterSoup = fc
   .array(fc.constantFrom(...DELIMITER_PIECES), { maxLength: 60 })
   .map((pieces) => pieces.join("") + "\n");
 
+// Addresses the autolink extension reads, and tildes, near the edges of what the fast reading takes.
+const SETTINGS = ["%s", "# %s", "- %s", "> a\n> %s", "*%s*", "a %s b", "[x](y) %s", "| a | b |\n|-|-|\n| %s | ~c |"];
+const addressWord = fc
+  .tuple(
+    fc.constantFrom("", "", "", "", "(", '"', "'", "*", "_", "[", "<", "a", "é", "-", "@", "/"),
+    fc.constantFrom(
+      "https://",
+      "http://",
+      "www.",
+      "",
+      "a@",
+      "a.b@",
+      "-a@",
+      "HTTP://",
+      "WWW.",
+      "https://www.",
+      "mailto:a@",
+    ),
+    fc.constantFrom(
+      "example.com",
+      "a.b",
+      "a-b.co",
+      "1.2",
+      "a.b1",
+      "a.b-",
+      "a_b.c",
+      "a.b_c",
+      "localhost",
+      "a..b",
+      "é.com",
+    ),
+    fc.constantFrom(
+      "",
+      "",
+      "/",
+      "/a/b.c",
+      "?q=1&r=2",
+      "#f",
+      ":8080/x",
+      "/a(b)",
+      "/(a)b)",
+      "/a%20b",
+      "/~u",
+      "/a_b",
+      "/a&amp;b",
+    ),
+    fc.constantFrom(
+      "",
+      "",
+      "",
+      ".",
+      ",",
+      ";",
+      ":",
+      "!",
+      "?",
+      ")",
+      "'",
+      '"',
+      ").",
+      "...",
+      "*",
+      "_",
+      "~",
+      "]",
+      ">",
+      "&",
+      "-",
+    ),
+  )
+  .map((parts) => parts.join(""));
+const addressText = fc
+  .tuple(
+    fc.constantFrom(...SETTINGS),
+    fc.array(fc.oneof(addressWord, addressWord, fc.constantFrom("a", "*b*", "`c`", "[l](u)")), { maxLength: 3 }),
+    fc.constantFrom(" ", "\n", "  \n", " ("),
+  )
+  .map(([setting, words, separator]) => setting.replace("%s", words.join(separator)) + "\n");
+const TILDE_PIECES = [
+  "~",
+  "~",
+  "~~",
+  " ",
+  " ",
+  "a",
+  "b c",
+  "\n",
+  "*",
+  "_",
+  "`",
+  "\\",
+  "/",
+  "(",
+  "5",
+  "é",
+  "[x](y)",
+  "  \n",
+];
+const tildeText = fc
+  .tuple(fc.constantFrom(...SETTINGS), fc.array(fc.constantFrom(...TILDE_PIECES), { maxLength: 14 }))
+  .map(([setting, pieces]) => setting.replace("%s", pieces.join("")) + "\n");
+
 const markdownLine = fc
   .tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES))
   .map(([start, a, b]) => start + a + (b === "" ? "" : " " + b));
@@ -221,6 +328,8 @@ describe("the fast Markdown reading", () => {
     ["generated text", markdownText],
     ["text made of delimiters", delimiterSoup],
     ["text made of brackets, links and code", bracketSoup],
+    ["text with addresses", addressText],
+    ["text with tildes", tildeText],
   ])(
     "gives remark's HTML for %s",
     (_kind, text) => {
@@ -271,9 +380,18 @@ describe("the fast Markdown reading", () => {
     }
   });
 
+  it("reads plain addresses and lone tildes without remark, and the same as remark", () => {
+    const paragraph = (i: number) =>
+      `Paragraph ${i} takes ~5 minutes: see https://example.com/p/${i}?a=1&b=2, (www.example.org/x) or ` +
+      `mail team+${i}@example.com.`;
+    const markdown = Array.from({ length: 200 }, (_, i) => paragraph(i)).join("\n\n") + "\n";
+    expect(charsLeftToRemark(markdown)).toBe(0);
+    expectSameAsRemark(markdown);
+  });
+
   it("leaves to remark the texts whose parts depend on each other", () => {
     expect(charsLeftToRemark("[r]\n\n[r]: /u\n")).toBeGreaterThan(0);
     expect(charsLeftToRemark("a\r\nb\n")).toBeGreaterThan(0);
-    expect(charsLeftToRemark("plain\n\nsee www.example.com\n")).toBe("see www.example.com\n".length);
+    expect(charsLeftToRemark("plain\n\nsee *www.example.com*\n")).toBe("see *www.example.com*\n".length);
   });
 });

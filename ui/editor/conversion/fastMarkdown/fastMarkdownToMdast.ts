@@ -1,4 +1,5 @@
 import type { Root, RootContent } from "mdast";
+import { withAutolinkLiterals } from "./autolinkLiterals";
 import { parseWithMarkdownIt, type MarkdownItToken } from "./markdownItParser";
 import { blockEnds, blocksToMdast } from "./tokensToMdast";
 import {
@@ -89,7 +90,7 @@ function readFast(markdown: string, remarkParse: RemarkParse): Root {
     if (openFence >= 0 && segment.end > openFence) return null;
     if (!segmentTokensTrusted(tokens, segment, lines)) return null;
     const nodes = blocksToMdast(tokens, segment.start, segment.end, ends);
-    return holdsAutolinkLiteral(nodes) ? null : nodes;
+    return holdsAutolinkLiteral(nodes) ? withAutolinkLiterals(nodes, tokens, segment.start, segment.end) : nodes;
   });
   for (let k = 1; k < segments.length; k += 1) {
     if (readTogetherWithPrevious(tokens, segments[k - 1], segments[k], lines)) {

@@ -28,7 +28,11 @@ parser.inline.ruler.at("backticks", (state, silent) => {
   if (!backticks(state, silent)) return false;
   const code = state.tokens[state.tokens.length - 1];
   if (!silent && state.tokens.length > tokenCount && code.type === "code_inline") {
-    if (state.src.slice(start, state.pos).includes("\n")) code.meta = CODE_OVER_LINES;
+    const written = state.src.slice(start, state.pos);
+    if (written.includes("\n")) code.meta = CODE_OVER_LINES;
+    // A code span of nothing but spaces keeps them all; markdown-it takes one off each end.
+    const inside = written.slice(code.markup.length, written.length - code.markup.length).replace(/\n/g, " ");
+    if (/^ +$/.test(inside)) code.content = inside;
   }
   return true;
 });

@@ -1,4 +1,5 @@
 import type { RootContent } from "mdast";
+import { AUTOLINK_LITERAL } from "./autolinkLiterals";
 import { CODE_OVER_LINES, MAX_NESTING, type MarkdownItToken } from "./markdownItParser";
 
 // Where markdown-it and remark are known to read a text differently, or where the difference is too
@@ -13,8 +14,6 @@ const MAX_LEVEL = MAX_NESTING - 100;
 /** Blocks nested deeper than this are trusted only in lists whose lines all sit where they belong. */
 const PLAIN_LEVEL = 12;
 
-// Text the GitHub autolink extension may turn into a link: www., a scheme, an e-mail address.
-const AUTOLINK_LITERAL = /www\.|:\/\/|[\w.+-]@|mailto:|xmpp:/i;
 // A link or image title written empty: markdown-it drops it, remark keeps an empty title.
 const EMPTY_TITLE = /\s(?:""|''|\(\))\s*\)/;
 // The start of an item that the task-list extension reads as a check box...
@@ -43,6 +42,17 @@ function hasUnclosedBacktickRun(content: string): boolean {
   }
   for (let i = 0; i < runs.length; i = next[i] + 1) if (next[i] < 0) return true;
   return false;
+}
+
+/**
+ * Whether every tilde of an inline text is one remark reads as plain text, as markdown-it does: a
+ * single tilde after white space or at the start can open a strikethrough but never close one, and
+ * with no emphasis mark after it, emphasis reads the same next to it. A table cell's text has the
+ * cell's border before it.
+ */
+function tildesStayText(content: string, inTableCell: boolean): boolean {
+  if (inTableCell && content.startsWith("~")) return false;
+  return !/[^ \t\n]~|~[~*_]/.test(content);
 }
 
 /** Whether an inline token holds a code span that runs over a line end (an image's description too). */
@@ -183,7 +193,7 @@ function lastTopLevelBlock(tokens: readonly MarkdownItToken[], segment: Segment)
 
 /**
  * Whether a segment must be read by remark together with the one before it: indented lines right
- * after a list with wide item markers.
+ * after a list with wide item markers, or anything after a list ending in an empty item.
  */
 export function readTogetherWithPrevious(
   tokens: readonly MarkdownItToken[],
@@ -200,6 +210,11 @@ export function readTogetherWithPrevious(
   )
     return true;
   if (!tokens[previous.start].type.endsWith("list_open")) return false;
+  // A list ending in an empty item: markdown-it ends the list at the empty lines after it, remark
+  // goes on with the items after them.
+  let last = previous.endLine - 1;
+  while (last > previous.startLine && isBlank(lines[last])) last -= 1;
+  if (/^[ \t>]*(?:[*+-]|\d{1,9}[.)])[ \t]*$/.test(lines[last])) return true;
   if (!/^(?: {4}|[ ]{0,3}\t)/.test(lines[segment.startLine])) return false;
   return hasLineShortOfItemContent(
     lines.slice(previous.startLine, previous.endLine),
@@ -246,7 +261,12 @@ export function segmentTokensTrusted(
     }
     switch (token.type) {
       case "inline":
-        if (token.content.includes("~") || EMPTY_TITLE.test(token.content)) return false;
+        if (EMPTY_TITLE.test(token.content)) return false;
+        if (
+          token.content.includes("~") &&
+          !tildesStayText(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
+        )
+          return false;
         if (token.content.includes("[") && token.content.includes("`") && hasUnclosedBacktickRun(token.content))
           return false;
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
