@@ -52,6 +52,8 @@ const TRAPS = [
   "see www.example.com, https://x.y/z and a@b.co; [l](https://x.y) <https://x.y>\n",
   "http://localhost:7936/x and https://WWW.- and WWW.@example.com and https://a.b/c& d\n",
   "a ~b and ~/c ~ d\n\n| ~e | f |\n|-|-|\n| g | ~ |\n",
+  "~~a~~ ~~b c~~. (~~d~~) ~~a ~~b~~ c~~ x~~y~~z ~~~e~~~ ~~f\n",
+  "~~(_5~~._\n",
   // A code span of spaces only; a list ending in an empty item before empty lines.
   "a `   ` b\n",
   "*\n  \n  \n*\n",
@@ -197,6 +199,7 @@ const HOSTILE_FAMILIES: [string, string][] = [
   ["brackets and asterisks", "[*".repeat(3000) + "\n"],
   ["open links", "[x](".repeat(3000) + "\n"],
   ["a paragraph of many lines with code and spaces", "a `b` *c* d \n".repeat(3000)],
+  ["struck words", "~~a~~ b ".repeat(3000) + "\n"],
   ["code spans over lines in a list", "- a `b` c \n  d `e` f\n".repeat(500)],
 ];
 
@@ -288,28 +291,13 @@ const addressText = fc
     fc.constantFrom(" ", "\n", "  \n", " ("),
   )
   .map(([setting, words, separator]) => setting.replace("%s", words.join(separator)) + "\n");
-const TILDE_PIECES = [
-  "~",
-  "~",
-  "~~",
-  " ",
-  " ",
-  "a",
-  "b c",
-  "\n",
-  "*",
-  "_",
-  "`",
-  "\\",
-  "/",
-  "(",
-  "5",
-  "é",
-  "[x](y)",
-  "  \n",
-];
+const TILDE_PIECES = ["~", "~~", "~~a~~", "~~a", "b~~", "~~(a)~~", "~~a.~~", "x~~y", "~~~", " ", " ", "a", "b c", "\n"];
+const TILDE_NEIGHBOURS = ["*", "_", "`", "\\", "/", "(", ")", ".", ",", "5", "é", "[x](y)", "  \n"];
 const tildeText = fc
-  .tuple(fc.constantFrom(...SETTINGS), fc.array(fc.constantFrom(...TILDE_PIECES), { maxLength: 14 }))
+  .tuple(
+    fc.constantFrom(...SETTINGS),
+    fc.array(fc.constantFrom(...TILDE_PIECES, ...TILDE_NEIGHBOURS), { maxLength: 14 }),
+  )
   .map(([setting, pieces]) => setting.replace("%s", pieces.join("")) + "\n");
 
 const markdownLine = fc
@@ -380,10 +368,10 @@ describe("the fast Markdown reading", () => {
     }
   });
 
-  it("reads plain addresses and lone tildes without remark, and the same as remark", () => {
+  it("reads plain addresses and tildes without remark, and the same as remark", () => {
     const paragraph = (i: number) =>
       `Paragraph ${i} takes ~5 minutes: see https://example.com/p/${i}?a=1&b=2, (www.example.org/x) or ` +
-      `mail team+${i}@example.com.`;
+      `mail team+${i}@example.com. ~~Done~~ at ~/notes.`;
     const markdown = Array.from({ length: 200 }, (_, i) => paragraph(i)).join("\n\n") + "\n";
     expect(charsLeftToRemark(markdown)).toBe(0);
     expectSameAsRemark(markdown);

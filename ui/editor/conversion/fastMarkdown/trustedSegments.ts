@@ -44,15 +44,46 @@ function hasUnclosedBacktickRun(content: string): boolean {
   return false;
 }
 
+/** How the strikethrough rules of both readers class a character next to a run of tildes. */
+function tildeNeighbour(char: string | undefined): "space" | "punctuation" | "other" {
+  if (char === undefined || /[ \t\n]/.test(char)) return "space";
+  return /[!-/:-@[-`{-~]/.test(char) ? "punctuation" : "other";
+}
+
 /**
- * Whether every tilde of an inline text is one remark reads as plain text, as markdown-it does: a
- * single tilde after white space or at the start can open a strikethrough but never close one, and
- * with no emphasis mark after it, emphasis reads the same next to it. A table cell's text has the
- * cell's border before it.
+ * Whether the tildes of an inline text are read alike by both readers: single tildes after white
+ * space or at the start, which can open a strikethrough but never close one (remark reads single
+ * tildes, markdown-it does not), and pairs of tildes that open and close by turns, in a text
+ * without emphasis marks (the readers nest the two differently), brackets, code or escapes. Both judge
+ * an opening and a closing pair by the same rule; their neighbours must be ASCII, which both class
+ * alike. A table cell's text has the cell's border on either side.
  */
-function tildesStayText(content: string, inTableCell: boolean): boolean {
-  if (inTableCell && content.startsWith("~")) return false;
-  return !/[^ \t\n]~|~[~*_]/.test(content);
+function tildesReadAlike(content: string, inTableCell: boolean): boolean {
+  if (inTableCell && (content.startsWith("~") || content.endsWith("~"))) return false;
+  let pairs = false;
+  let open = false;
+  for (const run of content.matchAll(/~+/g)) {
+    const before = content[run.index - 1];
+    const after = content[run.index + run[0].length];
+    if (/[*_\\]/.test(before ?? "") || /[*_]/.test(after ?? "")) return false;
+    if (/[^\0-\x7f]/.test((before ?? "") + (after ?? ""))) return false;
+    const [previous, next] = [tildeNeighbour(before), tildeNeighbour(after)];
+    if (run[0].length === 1) {
+      if (previous !== "space") return false;
+      continue;
+    }
+    if (run[0].length !== 2) return false;
+    pairs = true;
+    const opens = next === "other" || (next === "punctuation" && previous !== "other");
+    const closes = previous === "other" || (previous === "punctuation" && next !== "other");
+    if (opens === closes) {
+      if (opens) return false;
+      continue;
+    }
+    if (opens === open) return false;
+    open = opens;
+  }
+  return !open && !(pairs && /[[\]`<*_]/.test(content));
 }
 
 /** Whether an inline token holds a code span that runs over a line end (an image's description too). */
@@ -264,7 +295,7 @@ export function segmentTokensTrusted(
         if (EMPTY_TITLE.test(token.content)) return false;
         if (
           token.content.includes("~") &&
-          !tildesStayText(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
+          !tildesReadAlike(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
         )
           return false;
         if (token.content.includes("[") && token.content.includes("`") && hasUnclosedBacktickRun(token.content))
