@@ -47,8 +47,8 @@ function plainAddressWords(tokens: readonly MarkdownItToken[], start: number, en
 }
 
 /**
- * Whether every address-like word in the blocks' text nodes stands alone: one of the written words
- * unchanged, with white space or the edge of its block on either side.
+ * Whether every address-like word in the blocks' text nodes outside links stands alone: one of the
+ * written words unchanged, with white space or the edge of its block on either side.
  */
 function addressesStandAlone(nodes: readonly RootContent[], written: Set<string>): boolean {
   // A worklist rather than recursion: emphasis may nest thousands deep.
@@ -70,7 +70,8 @@ function addressesStandAlone(nodes: readonly RootContent[], written: Set<string>
         if (match.index + word.length === node.value.length && !last) return false;
       }
     }
-    if ("children" in node) {
+    // Neither step links text inside a link.
+    if ("children" in node && node.type !== "link") {
       for (const child of node.children) {
         parents.set(child, node);
         pending.push(child);

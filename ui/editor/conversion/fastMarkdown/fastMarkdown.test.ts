@@ -54,6 +54,7 @@ const TRAPS = [
   "a ~b and ~/c ~ d\n\n| ~e | f |\n|-|-|\n| g | ~ |\n",
   "~~a~~ ~~b c~~. (~~d~~) ~~a ~~b~~ c~~ x~~y~~z ~~~e~~~ ~~f\n",
   "~~(_5~~._\n",
+  "[a](b (c(d)) [e](f (g))\n",
   // A code span of spaces only; a list ending in an empty item before empty lines.
   "a `   ` b\n",
   "*\n  \n  \n*\n",
@@ -214,7 +215,10 @@ const delimiterSoup = fc
   .map((pieces) => pieces.join("") + "\n");
 
 // Addresses the autolink extension reads, and tildes, near the edges of what the fast reading takes.
-const SETTINGS = ["%s", "# %s", "- %s", "> a\n> %s", "*%s*", "a %s b", "[x](y) %s", "| a | b |\n|-|-|\n| %s | ~c |"];
+const SETTINGS = [
+  ...["%s", "# %s", "- %s", "> a\n> %s", "*%s*", "a %s b", "[x](y) %s", "[%s](u) and %s", "<%s> %s"],
+  "| a | b |\n|-|-|\n| %s | ~c |",
+];
 const addressWord = fc
   .tuple(
     fc.constantFrom("", "", "", "", "(", '"', "'", "*", "_", "[", "<", "a", "é", "-", "@", "/"),
@@ -290,7 +294,7 @@ const addressText = fc
     fc.array(fc.oneof(addressWord, addressWord, fc.constantFrom("a", "*b*", "`c`", "[l](u)")), { maxLength: 3 }),
     fc.constantFrom(" ", "\n", "  \n", " ("),
   )
-  .map(([setting, words, separator]) => setting.replace("%s", words.join(separator)) + "\n");
+  .map(([setting, words, separator]) => setting.replaceAll("%s", words.join(separator)) + "\n");
 const TILDE_PIECES = ["~", "~~", "~~a~~", "~~a", "b~~", "~~(a)~~", "~~a.~~", "x~~y", "~~~", " ", " ", "a", "b c", "\n"];
 const TILDE_NEIGHBOURS = ["*", "_", "`", "\\", "/", "(", ")", ".", ",", "5", "é", "[x](y)", "  \n"];
 const tildeText = fc
@@ -298,7 +302,7 @@ const tildeText = fc
     fc.constantFrom(...SETTINGS),
     fc.array(fc.constantFrom(...TILDE_PIECES, ...TILDE_NEIGHBOURS), { maxLength: 14 }),
   )
-  .map(([setting, pieces]) => setting.replace("%s", pieces.join("")) + "\n");
+  .map(([setting, pieces]) => setting.replaceAll("%s", pieces.join("")) + "\n");
 
 const markdownLine = fc
   .tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES))

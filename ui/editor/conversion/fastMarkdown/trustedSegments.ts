@@ -16,6 +16,8 @@ const PLAIN_LEVEL = 12;
 
 // A link or image title written empty: markdown-it drops it, remark keeps an empty title.
 const EMPTY_TITLE = /\s(?:""|''|\(\))\s*\)/;
+// A link or image title in parentheses: the readers differ on the parentheses it may hold.
+const PARENTHESIZED_TITLE = /\]\([^\s()]*\s+\(/;
 // The start of an item that the task-list extension reads as a check box...
 const CHECK_LIKE = /^\[[\s xX]\]/;
 // ...and the forms both readers agree on.
@@ -292,7 +294,7 @@ export function segmentTokensTrusted(
     }
     switch (token.type) {
       case "inline":
-        if (EMPTY_TITLE.test(token.content)) return false;
+        if (EMPTY_TITLE.test(token.content) || PARENTHESIZED_TITLE.test(token.content)) return false;
         if (
           token.content.includes("~") &&
           !tildesReadAlike(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
