@@ -58,6 +58,9 @@ const TRAPS = [
   // A code span of spaces only; a list ending in an empty item before empty lines.
   "a `   ` b\n",
   "*\n  \n  \n*\n",
+  // After indented code, a quote opening with an empty item; indented lines after a paragraph and a list.
+  "    word word\n\n> - \n",
+  "word word\n   1. n word\n\n    word word\n\tword word\n",
   // Tables: escaped pipes, ragged rows, alignment, tables right after a paragraph.
   "| a | b |\n|:-|-:|\n| `x\\|y` | 2 |\n",
   "| a | b | c |\n| :-: | --- | - |\n| 1 |\n| 1 | 2 | 3 | 4 |\n",
@@ -74,6 +77,8 @@ const TRAPS = [
   "| a | b |\n| - | - |\n| \\***💡**1. |   |\n\n**💡**x *😀*y _𝔸_\n",
   "\u00a0a\u00a0\n\n| a | b |\n|---|:-:|\n\ufeff# \u2003|\n\n# \u00a0h\u00a0\n",
   '[r]\n\n[r]: /u "t"\n',
+  // Definitions written inside code define nothing.
+  "```js\nconst a = { [key]: 1 };\n```\n\n[key] and [x]\n\n    [x]: /u\n\n> ```\n> [y]: /v\n> ```\n\n[y]\n",
   "a[^1]\n\n[^1]: note\n",
   // Brackets nested deep around a link's text; a "[" before a run of backticks left open.
   "[".repeat(30) + "a" + "]".repeat(30) + "(b)\n",
@@ -168,6 +173,7 @@ const LINE_BODIES = [
   "\\*",
   "<https://a.b>",
   "2. two",
+  "[x]: /u",
 ];
 // Long runs of delimiters, alone or mixed with text: both readers match emphasis the same way, however
 // deep it nests.
@@ -383,6 +389,7 @@ describe("the fast Markdown reading", () => {
 
   it("leaves to remark the texts whose parts depend on each other", () => {
     expect(charsLeftToRemark("[r]\n\n[r]: /u\n")).toBeGreaterThan(0);
+    expect(charsLeftToRemark("```js\nconst a = { [key]: 1 };\n```\n\n[key]\n")).toBe(0);
     expect(charsLeftToRemark("a\r\nb\n")).toBeGreaterThan(0);
     expect(charsLeftToRemark("plain\n\nsee *www.example.com*\n")).toBe("see *www.example.com*\n".length);
   });

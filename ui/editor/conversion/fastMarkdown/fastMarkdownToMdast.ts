@@ -15,11 +15,14 @@ import {
 // lines); each segment it can be trusted with is converted from its tokens, every other one is
 // read by remark on its own. Texts where one part can change the meaning of another (link
 // reference definitions, footnotes) and texts with carriage returns or a zero-width no-break space inside
-// go to remark whole.
+// go to remark whole; a "]:" only inside code does not count.
 
 export type RemarkParse = (markdown: string) => Root;
 
-/** Texts remark reads whole: one part can change another's meaning, or the readers split lines differently. */
+/**
+ * Texts that may be read whole by remark (one part can change another's meaning, or the readers
+ * split lines differently), and are never cut into pieces.
+ */
 export const WHOLE_TEXT_TO_REMARK = /\r|\]:|\[\^/;
 const FENCE_LINE = /^[\s>]*(?:`{3}|~{3})/;
 
@@ -44,8 +47,24 @@ function segmentsOf(tokens: readonly MarkdownItToken[], ends: Int32Array, lines:
   return segments;
 }
 
+/** Texts remark reads whole whatever else they hold: lines split differently, footnotes. */
+const ALWAYS_TO_REMARK = /\r|\[\^/;
+
+/**
+ * Whether a "]:" of the text is outside code, where it may end a link reference definition. Inside
+ * code (often, in READMEs: `[key]: value`) it cannot, and the text is read as any other.
+ */
+function holdsDefinitionLike(tokens: readonly MarkdownItToken[], lines: readonly string[]): boolean {
+  const inCode = new Uint8Array(lines.length);
+  for (const token of tokens) {
+    if ((token.type === "fence" || token.type === "code_block") && token.map)
+      inCode.fill(1, token.map[0], token.map[1]);
+  }
+  return lines.some((line, i) => inCode[i] === 0 && line.includes("]:"));
+}
+
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
-  if (WHOLE_TEXT_TO_REMARK.test(markdown)) return remarkParse(markdown);
+  if (ALWAYS_TO_REMARK.test(markdown)) return remarkParse(markdown);
   let tree: Root | null = null;
   try {
     tree = readFast(markdown, remarkParse);
@@ -65,6 +84,7 @@ function readFast(markdown: string, remarkParse: RemarkParse): Root {
   if (hasReferences) return remarkParse(markdown);
 
   const lines = text.split("\n");
+  if (text.includes("]:") && holdsDefinitionLike(tokens, lines)) return remarkParse(markdown);
   const children: RootContent[] = [];
   // Consecutive segments remark must read are read together, from their first line up to the next
   // segment (or the end of the text), empty lines included.

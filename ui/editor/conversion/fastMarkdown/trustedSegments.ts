@@ -226,7 +226,8 @@ function lastTopLevelBlock(tokens: readonly MarkdownItToken[], segment: Segment)
 
 /**
  * Whether a segment must be read by remark together with the one before it: indented lines right
- * after a list with wide item markers, or anything after a list ending in an empty item.
+ * after a list with wide item markers, anything after a list ending in an empty item, and a quote
+ * opening with an empty list item.
  */
 export function readTogetherWithPrevious(
   tokens: readonly MarkdownItToken[],
@@ -242,7 +243,15 @@ export function readTogetherWithPrevious(
     startsListRemarkSkips(tokens, segment.start + 1)
   )
     return true;
-  if (!tokens[previous.start].type.endsWith("list_open")) return false;
+  // A quote opening with an empty list item: how remark reads the marker depends on the block before.
+  if (
+    tokens[segment.start].type === "blockquote_open" &&
+    tokens[segment.start + 1]?.type.endsWith("list_open") &&
+    tokens[segment.start + 2]?.type === "list_item_open" &&
+    tokens[segment.start + 3]?.type === "list_item_close"
+  )
+    return true;
+  if (!lastTopLevelBlock(tokens, previous)?.type.endsWith("list_open")) return false;
   // A list ending in an empty item: markdown-it ends the list at the empty lines after it, remark
   // goes on with the items after them.
   let last = previous.endLine - 1;
