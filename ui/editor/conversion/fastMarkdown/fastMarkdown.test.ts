@@ -54,6 +54,8 @@ const TRAPS = [
   "a ~b and ~/c ~ d\n\n| ~e | f |\n|-|-|\n| g | ~ |\n",
   "~~a~~ ~~b c~~. (~~d~~) ~~a ~~b~~ c~~ x~~y~~z ~~~e~~~ ~~f\n",
   "~~(_5~~._\n",
+  "[![[](v)](v)](v)\n",
+  "- [ ] \r\nword word\r\n",
   "[a](b (c(d)) [e](f (g))\n",
   // A code span of spaces only; a list ending in an empty item before empty lines.
   "a `   ` b\n",
@@ -328,6 +330,11 @@ describe("the fast Markdown reading", () => {
     ["text made of brackets, links and code", bracketSoup],
     ["text with addresses", addressText],
     ["text with tildes", tildeText],
+    ["generated text with Windows line ends", markdownText.map((text) => text.replaceAll("\n", "\r\n"))],
+    [
+      "text of brackets, links and code with Windows line ends",
+      bracketSoup.map((text) => text.replaceAll("\n", "\r\n")),
+    ],
   ])(
     "gives remark's HTML for %s",
     (_kind, text) => {
@@ -376,6 +383,15 @@ describe("the fast Markdown reading", () => {
       expect(charsLeftToRemark(markdown)).toBe(0);
       expectSameAsRemark(markdown);
     }
+  });
+
+  it("reads documents written with Windows line ends without remark, and the same as remark", () => {
+    const markdown = sampleMarkdown(60_000, 4).replaceAll("\n", "\r\n");
+    expect(charsLeftToRemark(markdown)).toBe(0);
+    expectSameAsRemark(markdown);
+    // Line ends of both kinds, or a check box ending its line: remark reads them.
+    expect(charsLeftToRemark("a\r\nb\n")).toBeGreaterThan(0);
+    expect(charsLeftToRemark("- [ ] \r\nword\r\n")).toBeGreaterThan(0);
   });
 
   it("reads plain addresses and tildes without remark, and the same as remark", () => {

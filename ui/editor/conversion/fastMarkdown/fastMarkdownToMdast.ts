@@ -1,4 +1,4 @@
-import type { Root, RootContent } from "mdast";
+import type { Node, Root, RootContent } from "mdast";
 import { withAutolinkLiterals } from "./autolinkLiterals";
 import { parseWithMarkdownIt, type MarkdownItToken } from "./markdownItParser";
 import { blockEnds, blocksToMdast } from "./tokensToMdast";
@@ -51,6 +51,35 @@ function segmentsOf(tokens: readonly MarkdownItToken[], ends: Int32Array, lines:
 const ALWAYS_TO_REMARK = /\r|\[\^/;
 
 /**
+ * Whether every line of the text ends in a carriage return and a line feed (as written on Windows)
+ * and no carriage return stands elsewhere.
+ */
+function endsLinesWithCrLf(markdown: string): boolean {
+  let lineFeeds = 0;
+  let pairs = 0;
+  let returns = 0;
+  for (let at = markdown.indexOf("\n"); at >= 0; at = markdown.indexOf("\n", at + 1)) lineFeeds += 1;
+  for (let at = markdown.indexOf("\r\n"); at >= 0; at = markdown.indexOf("\r\n", at + 2)) pairs += 1;
+  for (let at = markdown.indexOf("\r"); at >= 0; at = markdown.indexOf("\r", at + 1)) returns += 1;
+  return lineFeeds > 0 && pairs === lineFeeds && returns === pairs;
+}
+
+// Footnotes; a check box ending its line, after which remark keeps a line end of its own.
+const CR_LF_TO_REMARK = /\[\^|\[[ xX]\][ \t]*\r/;
+
+/** The tree remark reads from the text with every line feed written as CR LF: it keeps them so in its values. */
+function withCrLf(tree: Root): Root {
+  const pending: Node[] = [tree];
+  for (let node = pending.pop(); node; node = pending.pop()) {
+    if ("value" in node && typeof node.value === "string") node.value = node.value.replaceAll("\n", "\r\n");
+    if ("title" in node && typeof node.title === "string") node.title = node.title.replaceAll("\n", "\r\n");
+    if ("alt" in node && typeof node.alt === "string") node.alt = node.alt.replaceAll("\n", "\r\n");
+    if ("children" in node && Array.isArray(node.children)) pending.push(...(node.children as Node[]));
+  }
+  return tree;
+}
+
+/**
  * Whether a "]:" of the text is outside code, where it may end a link reference definition. Inside
  * code (often, in READMEs: `[key]: value`) it cannot, and the text is read as any other.
  */
@@ -64,6 +93,9 @@ function holdsDefinitionLike(tokens: readonly MarkdownItToken[], lines: readonly
 }
 
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
+  if (markdown.includes("\r") && !CR_LF_TO_REMARK.test(markdown) && endsLinesWithCrLf(markdown)) {
+    return withCrLf(fastMarkdownToMdast(markdown.replaceAll("\r\n", "\n"), (text) => remarkParse(text)));
+  }
   if (ALWAYS_TO_REMARK.test(markdown)) return remarkParse(markdown);
   let tree: Root | null = null;
   try {

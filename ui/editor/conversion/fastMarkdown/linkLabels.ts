@@ -9,7 +9,8 @@ import type StateInline from "markdown-it/lib/rules_inline/state_inline.mjs";
 // nesting limit it gives up. The pass here matches brackets with a stack instead, and reads what
 // markdown-it would skip as a whole (code spans, autolinks, raw HTML, escapes, and the links and
 // images found inside) with markdown-it's own rules, so every answer is the one markdown-it gives
-// where it does not give up.
+// where it does not give up, except that a link inside an image's text keeps a link around the image
+// from being one, as in remark.
 
 const OPEN = 0x5b; // [
 const CLOSE = 0x5d; // ]
@@ -50,8 +51,9 @@ function readLabels(state: StateInline, labels: Map<number, Label>): void {
       const outer = open[open.length - 1];
       if (isLink) {
         pos = state.pos;
-        // A link inside the text of the brackets around it; an image hides the links in its own.
-        if (outer && !bracket.isImage) outer.holdsLink = true;
+        // A link inside the text of the brackets around it, also one inside an image's text (remark
+        // reads no link around it; markdown-it, left to itself, would).
+        if (outer && (!bracket.isImage || bracket.holdsLink)) outer.holdsLink = true;
         continue;
       }
       if (outer && bracket.holdsLink) outer.holdsLink = true;
