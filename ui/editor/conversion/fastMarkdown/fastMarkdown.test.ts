@@ -2,7 +2,8 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { sampleMarkdown } from "../../../../bench/conversion/page/sampleMarkdown";
 import { collectedMarkdown } from "../markdownCorpus";
-import { markdownToHtml, markdownToHtmlWithRemark } from "../markdownToHtml";
+import { createLossyCounter } from "../lossyContent";
+import { markdownToHtml, markdownToHtmlWithRemark, readWithRemark } from "../markdownToHtml";
 import { fastMarkdownToMdast } from "./fastMarkdownToMdast";
 
 // The fast reading must give exactly the HTML remark gives, for every text: where it cannot be sure
@@ -10,6 +11,12 @@ import { fastMarkdownToMdast } from "./fastMarkdownToMdast";
 
 function expectSameAsRemark(markdown: string): void {
   expect(markdownToHtml(markdown), `input ${JSON.stringify(markdown)}`).toBe(markdownToHtmlWithRemark(markdown));
+  // What the editor would lose is counted on the tree: the fast reading's must count the same.
+  const fast = createLossyCounter();
+  fast.add(fastMarkdownToMdast(markdown, readWithRemark).children);
+  const remark = createLossyCounter();
+  remark.add(readWithRemark(markdown).children);
+  expect(fast.result(), `lost content of ${JSON.stringify(markdown)}`).toEqual(remark.result());
 }
 
 /** How many characters of the text the fast reading leaves to remark. */
@@ -55,6 +62,17 @@ const TRAPS = [
   "~~a~~ ~~b c~~. (~~d~~) ~~a ~~b~~ c~~ x~~y~~z ~~~e~~~ ~~f\n",
   "~~(_5~~._\n",
   "[![[](v)](v)](v)\n",
+  // References: every form, a "[" or "(" right after one, a code span in an unclosed "[", definitions
+  // in lazy lines, HTML and code.
+  '[a]: /u "t"\n\nSee [a], [b][a], [a][], ![a] and [c].\n\n[b]: /v\n',
+  "[a] [a]\n\n[A]: /v 't'\n",
+  "[a]: /u\n\n[a][ and [a]( and [b][a]([a]\n) [b][a](([b][a]\n",
+  "[`\n`\n\n[a]: /u\n",
+  "1. ![b][]\n<a>\n[a]: /u\n\n[a]\n",
+  "* )\n<a>\n",
+  "![[]`\n`](v)\n",
+  "\tword word\n\n* \n",
+  "    [a]\n- \n    [a]\n\n[x]: /u\n\n- [x] word word\n",
   "- [ ] \r\nword word\r\n",
   "[a](b (c(d)) [e](f (g))\n",
   // A code span of spaces only; a list ending in an empty item before empty lines.
@@ -312,6 +330,32 @@ const tildeText = fc
   )
   .map(([setting, pieces]) => setting.replaceAll("%s", pieces.join("")) + "\n");
 
+// Link reference definitions and references to them, in and out of containers, code and brackets.
+const DEFINITIONS = [
+  "[a]: /u",
+  "[A]: /v 't'",
+  '[b]: <w> "t"',
+  "[a]:\n/u",
+  "[ a ]: /x",
+  "[c]: /y (t)",
+  '[d]: /z\n"title"',
+];
+const MORE_DEFINITIONS = ["[e]: javascript:x", "[b]: /dup", "[f]: /f 'a\nb'", "[g g]: /g", "[*h*]: /h", "[i]:/i"];
+const REFERENCES = ["[a]", "[b][a]", "[a][]", "![a]", "[x][c]", "[a] [b]", "[*a*]", "[g  g]", "[G G][]", "[d]", "[e]"];
+const MORE_REFERENCES = ["![b][]", "[f]", "[h]", "[*h*]", "[i]", "[a](/inline)", "text", "`[a]`", "[[a]]", "[a][b]"];
+const STARTS = ["", "", "- ", "> ", "# ", "1. ", "    "];
+const definitionLine = fc.oneof(
+  fc.constantFrom(...DEFINITIONS, ...MORE_DEFINITIONS),
+  fc
+    .tuple(fc.constantFrom(...STARTS), fc.array(fc.constantFrom(...REFERENCES, ...MORE_REFERENCES), { maxLength: 4 }))
+    .map(([start, references]) => start + references.join(" ")),
+  fc
+    .array(fc.constantFrom(...BRACKET_PIECES, "[a]", "[b][a]", "[a][]", "(("), { maxLength: 12 })
+    .map((p) => p.join("")),
+  fc.constantFrom("", "- [a]: /nested", "> [q]: /quoted", "para\n[a]: /notdef", "```\n[z]: /code\n```", "<a>"),
+);
+const definitionText = fc.array(definitionLine, { maxLength: 10 }).map((lines) => lines.join("\n") + "\n");
+
 const markdownLine = fc
   .tuple(fc.constantFrom(...BLOCK_STARTS), fc.constantFrom(...LINE_BODIES), fc.constantFrom(...LINE_BODIES))
   .map(([start, a, b]) => start + a + (b === "" ? "" : " " + b));
@@ -330,6 +374,7 @@ describe("the fast Markdown reading", () => {
     ["text made of brackets, links and code", bracketSoup],
     ["text with addresses", addressText],
     ["text with tildes", tildeText],
+    ["text with link definitions", definitionText],
     ["generated text with Windows line ends", markdownText.map((text) => text.replaceAll("\n", "\r\n"))],
     [
       "text of brackets, links and code with Windows line ends",
@@ -404,7 +449,7 @@ describe("the fast Markdown reading", () => {
   });
 
   it("leaves to remark the texts whose parts depend on each other", () => {
-    expect(charsLeftToRemark("[r]\n\n[r]: /u\n")).toBeGreaterThan(0);
+    expect(charsLeftToRemark("[r]\n\n- [r]: /u\n")).toBeGreaterThan(0);
     expect(charsLeftToRemark("```js\nconst a = { [key]: 1 };\n```\n\n[key]\n")).toBe(0);
     expect(charsLeftToRemark("a\r\nb\n")).toBeGreaterThan(0);
     expect(charsLeftToRemark("plain\n\nsee *www.example.com*\n")).toBe("see *www.example.com*\n".length);

@@ -80,16 +80,70 @@ function withCrLf(tree: Root): Root {
 }
 
 /**
- * Whether a "]:" of the text is outside code, where it may end a link reference definition. Inside
- * code (often, in READMEs: `[key]: value`) it cannot, and the text is read as any other.
+ * The lines of the text's link reference definitions at the top level: markdown-it gives them no
+ * token, so they are the lines no top-level token covers that are not empty.
  */
-function holdsDefinitionLike(tokens: readonly MarkdownItToken[], lines: readonly string[]): boolean {
-  const inCode = new Uint8Array(lines.length);
-  for (const token of tokens) {
-    if ((token.type === "fence" || token.type === "code_block") && token.map)
-      inCode.fill(1, token.map[0], token.map[1]);
+function topLevelDefinitionLines(tokens: readonly MarkdownItToken[], lines: readonly string[]): Uint8Array {
+  const covered = new Uint8Array(lines.length);
+  for (const token of tokens) if (token.level === 0 && token.map) covered.fill(1, token.map[0], token.map[1]);
+  return covered.map((isCovered, i) => (isCovered === 0 && !/^[ \t]*$/.test(lines[i]) ? 1 : 0));
+}
+
+/**
+ * Whether a "]:" of the text may end a link reference definition that the fast reading does not
+ * read as one: one outside code (often, in READMEs: `[key]: value`), outside the definitions found
+ * at the top level, and not inside a block that cannot be one (a definition can only open a
+ * paragraph, so a "]:" in a top-level paragraph that does not start with "[" counts neither; the
+ * readers may end a paragraph in a list or quote, or raw HTML, at different lines, so one there counts).
+ */
+function holdsDefinitionLike(
+  tokens: readonly MarkdownItToken[],
+  lines: readonly string[],
+  definitions: Uint8Array | null,
+): boolean {
+  const CAN_NOT = 1;
+  const MAY = 2;
+  const blocks = new Uint8Array(lines.length);
+  tokens.forEach((token, i) => {
+    if (!token.map || token.nesting === -1) return;
+    if (token.type === "paragraph_open") {
+      const opensLikeOne = tokens[i + 1]?.content.trimStart().startsWith("[");
+      blocks.fill(token.level === 0 && !opensLikeOne ? CAN_NOT : MAY, token.map[0], token.map[1]);
+    } else if (/^(?:fence|code_block|heading_open|table_open|hr)$/.test(token.type)) {
+      blocks.fill(CAN_NOT, token.map[0], token.map[1]);
+    }
+  });
+  return lines.some((line, i) => line.includes("]:") && definitions?.[i] !== 1 && blocks[i] !== CAN_NOT);
+}
+
+/**
+ * The converted segments with the top-level definitions between them, each run of definition
+ * lines read by remark; null where remark might read the lines around a run otherwise (a block
+ * right after it, which could be the title of its last definition) or reads a run as more than
+ * definitions.
+ */
+function withDefinitions(
+  segments: readonly Segment[],
+  converted: readonly RootContent[][],
+  definitions: Uint8Array,
+  lines: readonly string[],
+  remarkParse: RemarkParse,
+): RootContent[] | null {
+  const children: RootContent[] = [];
+  let k = 0;
+  for (let line = 0; line < lines.length; line += 1) {
+    if (definitions[line] !== 1) continue;
+    let end = line;
+    while (end < lines.length && definitions[end] === 1) end += 1;
+    for (; k < segments.length && segments[k].startLine < line; k += 1) children.push(...converted[k]);
+    if (k < segments.length && segments[k].startLine === end) return null;
+    const read = remarkParse(lines.slice(line, end).join("\n")).children;
+    if (read.some((node) => node.type !== "definition")) return null;
+    children.push(...read);
+    line = end;
   }
-  return lines.some((line, i) => inCode[i] === 0 && line.includes("]:"));
+  for (; k < segments.length; k += 1) children.push(...converted[k]);
+  return children;
 }
 
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
@@ -112,11 +166,11 @@ function readFast(markdown: string, remarkParse: RemarkParse): Root {
   const text = markdown.charCodeAt(0) === 0xfeff ? markdown.slice(1) : markdown;
   // One further in would be taken for a byte-order mark where a piece of the text starts with it.
   if (text.includes("\ufeff")) return remarkParse(markdown);
-  const { tokens, hasReferences } = parseWithMarkdownIt(text);
-  if (hasReferences) return remarkParse(markdown);
-
+  const { tokens, hasReferences, unsureReferences } = parseWithMarkdownIt(text);
+  if (unsureReferences) return remarkParse(markdown);
   const lines = text.split("\n");
-  if (text.includes("]:") && holdsDefinitionLike(tokens, lines)) return remarkParse(markdown);
+  const definitions = hasReferences ? topLevelDefinitionLines(tokens, lines) : null;
+  if (text.includes("]:") && holdsDefinitionLike(tokens, lines, definitions)) return remarkParse(markdown);
   const children: RootContent[] = [];
   // Consecutive segments remark must read are read together, from their first line up to the next
   // segment (or the end of the text), empty lines included.
@@ -149,6 +203,13 @@ function readFast(markdown: string, remarkParse: RemarkParse): Root {
       converted[k - 1] = null;
       converted[k] = null;
     }
+  }
+  // The references of one segment use definitions anywhere: remark reads such a text whole unless
+  // every segment is read here.
+  if (definitions) {
+    if (converted.some((nodes) => nodes === null)) return remarkParse(markdown);
+    const withThem = withDefinitions(segments, converted as RootContent[][], definitions, lines, remarkParse);
+    return withThem ? { type: "root", children: withThem } : remarkParse(markdown);
   }
   segments.forEach((segment, k) => {
     const nodes = converted[k];

@@ -73,8 +73,6 @@ export function readLinkLabelsInLinearTime(parser: MarkdownIt): void {
   const labelsOf = new WeakMap<StateInline, Map<number, Label>>();
   const original = parser.helpers.parseLinkLabel;
   parser.helpers.parseLinkLabel = (state: StateInline, start: number, disableNested?: boolean): number => {
-    // Labels of references are looked for after a link's text; texts with definitions go to remark.
-    if (state.env.references !== undefined) return original(state, start, disableNested);
     let labels = labelsOf.get(state);
     if (!labels) {
       labels = new Map();
@@ -82,6 +80,8 @@ export function readLinkLabelsInLinearTime(parser: MarkdownIt): void {
       readLabels(state, labels);
     }
     const label = labels.get(start);
+    // The label of a reference after a link's text, asked while the pass has not reached it yet.
+    if (!label && state.env.references !== undefined) return original(state, start, disableNested);
     if (!label || label.end < 0 || label.end >= state.posMax) return -1;
     return disableNested && label.holdsLink ? -1 : label.end;
   };

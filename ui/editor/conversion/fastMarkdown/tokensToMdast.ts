@@ -3,6 +3,7 @@ import type {
   BlockContent,
   Code,
   Heading,
+  LinkReference,
   List,
   ListItem,
   PhrasingContent,
@@ -11,7 +12,7 @@ import type {
   TableCell,
   TableRow,
 } from "mdast";
-import type { MarkdownItToken } from "./markdownItParser";
+import type { MarkdownItToken, ReferenceMeta } from "./markdownItParser";
 
 // markdown-it's tokens as the syntax tree remark would build for the same text. Only what the HTML
 // step reads is filled in: no positions, and a list's looseness on the list itself.
@@ -38,6 +39,18 @@ function appendText(parent: Parent, value: string): void {
   const last = parent.children[parent.children.length - 1];
   if (last && last.type === "text") last.value += value;
   else parent.children.push({ type: "text", value });
+}
+
+/** A reference's fields as remark fills them in: its label as written, and the label normalised. */
+function referenceOf(token: MarkdownItToken): Pick<LinkReference, "identifier" | "label" | "referenceType"> | null {
+  const reference = (token.meta as ReferenceMeta | null)?.reference;
+  if (!reference) return null;
+  const normalized = reference.label
+    .replace(/[\t\n\r ]+/g, " ")
+    .replace(/^ | $/g, "")
+    .toLowerCase()
+    .toUpperCase();
+  return { identifier: normalized.toLowerCase(), label: reference.label, referenceType: reference.type };
 }
 
 /** The plain text of phrasing content, as an image's description is read. */
@@ -88,9 +101,15 @@ export function inlineToMdast(tokens: readonly MarkdownItToken[]): PhrasingConte
       case "s_open":
         open({ type: "delete", children: [] });
         break;
-      case "link_open":
-        open({ type: "link", url: token.attrGet("href") ?? "", title: token.attrGet("title"), children: [] });
+      case "link_open": {
+        const reference = referenceOf(token);
+        open(
+          reference
+            ? { type: "linkReference", ...reference, children: [] }
+            : { type: "link", url: token.attrGet("href") ?? "", title: token.attrGet("title"), children: [] },
+        );
         break;
+      }
       case "em_close":
       case "strong_close":
       case "s_close":
@@ -99,7 +118,12 @@ export function inlineToMdast(tokens: readonly MarkdownItToken[]): PhrasingConte
         break;
       case "image": {
         const alt = plainText(inlineToMdast(token.children ?? []));
-        top().children.push({ type: "image", url: token.attrGet("src") ?? "", title: token.attrGet("title"), alt });
+        const reference = referenceOf(token);
+        top().children.push(
+          reference
+            ? { type: "imageReference", ...reference, alt }
+            : { type: "image", url: token.attrGet("src") ?? "", title: token.attrGet("title"), alt },
+        );
         break;
       }
       default:

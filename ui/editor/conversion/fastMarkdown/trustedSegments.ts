@@ -224,10 +224,18 @@ function lastTopLevelBlock(tokens: readonly MarkdownItToken[], segment: Segment)
   return last;
 }
 
+/** Whether the tokens from `at` open a list whose first item is empty or has nothing on its marker's line. */
+function opensWithEmptyItem(tokens: readonly MarkdownItToken[], at: number, lines: readonly string[]): boolean {
+  const item = tokens[at + 1];
+  if (!tokens[at]?.type.endsWith("list_open") || item?.type !== "list_item_open") return false;
+  if (tokens[at + 2]?.type === "list_item_close") return true;
+  return item.map !== null && /^[ \t>]*(?:[*+-]|\d{1,9}[.)])[ \t]*$/.test(lines[item.map[0]] ?? "");
+}
+
 /**
  * Whether a segment must be read by remark together with the one before it: indented lines right
- * after a list with wide item markers, anything after a list ending in an empty item, and a quote
- * opening with an empty list item.
+ * after a list with wide item markers, anything after a list ending in an empty item, and an empty
+ * list item opening the segment.
  */
 export function readTogetherWithPrevious(
   tokens: readonly MarkdownItToken[],
@@ -243,14 +251,10 @@ export function readTogetherWithPrevious(
     startsListRemarkSkips(tokens, segment.start + 1)
   )
     return true;
-  // A quote opening with an empty list item: how remark reads the marker depends on the block before.
-  if (
-    tokens[segment.start].type === "blockquote_open" &&
-    tokens[segment.start + 1]?.type.endsWith("list_open") &&
-    tokens[segment.start + 2]?.type === "list_item_open" &&
-    tokens[segment.start + 3]?.type === "list_item_close"
-  )
-    return true;
+  // An empty list item opening the segment (or a quote opening it): how remark reads the marker
+  // depends on the block before.
+  const first = tokens[segment.start].type === "blockquote_open" ? segment.start + 1 : segment.start;
+  if (opensWithEmptyItem(tokens, first, lines)) return true;
   if (!lastTopLevelBlock(tokens, previous)?.type.endsWith("list_open")) return false;
   // A list ending in an empty item: markdown-it ends the list at the empty lines after it, remark
   // goes on with the items after them.
@@ -304,6 +308,9 @@ export function segmentTokensTrusted(
     switch (token.type) {
       case "inline":
         if (EMPTY_TITLE.test(token.content) || PARENTHESIZED_TITLE.test(token.content)) return false;
+        // A tag opening a later line of a paragraph in a list or quote: written there lazily (without the
+        // container's marks), remark reads it as HTML after the container.
+        if (token.level > 1 && /\n[ \t]*</.test(token.content)) return false;
         if (
           token.content.includes("~") &&
           !tildesReadAlike(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
@@ -317,6 +324,8 @@ export function segmentTokensTrusted(
         // Code spans running over indented lines, or over a line end after spaces, keep different spaces,
         // and so do code spans running over lines inside a list or quote.
         if ((token.level > 1 || /\n[ \t]|[ \t]\n/.test(token.content)) && holdsCodeOverLines(token)) return false;
+        // An image's description read from a code span over lines keeps the line end in remark.
+        if (token.content.includes("![") && holdsCodeOverLines(token)) return false;
         break;
       case "list_item_open": {
         const next = tokens[i + 1];
@@ -328,7 +337,8 @@ export function segmentTokensTrusted(
         break;
       }
       case "code_block":
-        if (startsListRemarkSkips(tokens, i + 1)) return false;
+        // After indented code remark reads an empty item's marker as text.
+        if (startsListRemarkSkips(tokens, i + 1) || opensWithEmptyItem(tokens, i + 1, lines)) return false;
         break;
       case "blockquote_open":
         // A quote opening with an empty list item: after a paragraph remark reads the marker as text.
