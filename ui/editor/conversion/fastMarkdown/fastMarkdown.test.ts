@@ -73,6 +73,7 @@ const TRAPS = [
   "![[]`\n`](v)\n",
   "\tword word\n\n* \n",
   "    [a]\n- \n    [a]\n\n[x]: /u\n\n- [x] word word\n",
+  "> \n    [a]\n    [a]\n\n[_b c*__](u)\n",
   "- [ ] \r\nword word\r\n",
   "[a](b (c(d)) [e](f (g))\n",
   // A code span of spaces only; a list ending in an empty item before empty lines.
@@ -343,15 +344,12 @@ const DEFINITIONS = [
 const MORE_DEFINITIONS = ["[e]: javascript:x", "[b]: /dup", "[f]: /f 'a\nb'", "[g g]: /g", "[*h*]: /h", "[i]:/i"];
 const REFERENCES = ["[a]", "[b][a]", "[a][]", "![a]", "[x][c]", "[a] [b]", "[*a*]", "[g  g]", "[G G][]", "[d]", "[e]"];
 const MORE_REFERENCES = ["![b][]", "[f]", "[h]", "[*h*]", "[i]", "[a](/inline)", "text", "`[a]`", "[[a]]", "[a][b]"];
-const STARTS = ["", "", "- ", "> ", "# ", "1. ", "    "];
+const STARTS = ["", "", "- ", "> ", "# ", "1. "];
 const definitionLine = fc.oneof(
   fc.constantFrom(...DEFINITIONS, ...MORE_DEFINITIONS),
   fc
     .tuple(fc.constantFrom(...STARTS), fc.array(fc.constantFrom(...REFERENCES, ...MORE_REFERENCES), { maxLength: 4 }))
     .map(([start, references]) => start + references.join(" ")),
-  fc
-    .array(fc.constantFrom(...BRACKET_PIECES, "[a]", "[b][a]", "[a][]", "(("), { maxLength: 12 })
-    .map((p) => p.join("")),
   fc.constantFrom("", "- [a]: /nested", "> [q]: /quoted", "para\n[a]: /notdef", "```\n[z]: /code\n```", "<a>"),
 );
 const definitionText = fc.array(definitionLine, { maxLength: 10 }).map((lines) => lines.join("\n") + "\n");

@@ -28,7 +28,11 @@ const isRun = (delimiter: Delimiter): delimiter is Run => "canOpen" in delimiter
 function tokenizeRun(state: StateInline, silent: boolean): boolean {
   const marker = state.src.charCodeAt(state.pos);
   if (silent || (marker !== STAR && marker !== UNDERSCORE)) return false;
+  // A run at the end of a link's text has the "]" after it, as remark sees it, not the end of a line.
+  const max = state.posMax;
+  state.posMax = state.src.length;
   const scanned = state.scanDelims(state.pos, marker === STAR);
+  state.posMax = max;
   const character = String.fromCharCode(marker);
   for (let i = 0; i < scanned.length; i += 1) state.push("text", "", 0).content = character;
   const run: Run = {

@@ -337,8 +337,10 @@ export function segmentTokensTrusted(
         break;
       }
       case "code_block":
-        // After indented code remark reads an empty item's marker as text.
+        // After indented code remark reads an empty item's marker as text; right after a quote it ends
+        // indented code at every line.
         if (startsListRemarkSkips(tokens, i + 1) || opensWithEmptyItem(tokens, i + 1, lines)) return false;
+        if (tokens[i - 1]?.type === "blockquote_close") return false;
         break;
       case "blockquote_open":
         // A quote opening with an empty list item: after a paragraph remark reads the marker as text.
