@@ -1,3 +1,6 @@
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { sharedBlockEnds } from "./sharedBlocks";
+
 // What follows the editor's document beside it (the status bar's figures, the outline) keeps its work
 // per block, so after an edit it reads only the changed blocks. A document just shown has none of them
 // read: tens of thousands of blocks, a tenth of a second and more in one go. That reading is done
@@ -38,12 +41,39 @@ export function createReadingAhead(step: (deadline: number) => boolean, done: ()
 }
 
 /**
- * Whether many of the top-level blocks `from` to `to` (not included) are not read yet: one in every
- * 16 of them is looked at.
+ * Whether many top-level blocks of `doc` that `previous` (the document last followed) does not share
+ * at either end are not read yet: one in every 16 of them is looked at.
  */
-export function manyUnread(from: number, to: number, isRead: (index: number) => boolean): boolean {
-  if (to - from < READ_AT_ONCE_BELOW) return false;
+export function manyUnread(
+  previous: ProseMirrorNode | undefined,
+  doc: ProseMirrorNode,
+  isRead: (block: ProseMirrorNode) => boolean,
+): boolean {
+  const shared = previous ? sharedBlockEnds(previous.content.content, doc.content.content) : { start: 0, end: 0 };
+  const to = doc.childCount - shared.end;
+  if (to - shared.start < READ_AT_ONCE_BELOW) return false;
   let unread = 0;
-  for (let index = from; index < to; index += 16) if (!isRead(index)) unread += 16;
+  for (let index = shared.start; index < to; index += 16) if (!isRead(doc.child(index))) unread += 16;
   return unread >= READ_AT_ONCE_BELOW;
+}
+
+/**
+ * Reads the top-level blocks of a document with `read`, one slice at a time: each call goes on from
+ * where the last stopped for the same document, until `performance.now()` passes `deadline`, and
+ * answers whether all are read.
+ */
+export function createBlockSlices(
+  read: (block: ProseMirrorNode) => void,
+): (doc: ProseMirrorNode, deadline: number) => boolean {
+  let ahead: { doc: ProseMirrorNode; next: number } | null = null;
+  return (doc, deadline) => {
+    if (ahead?.doc !== doc) ahead = { doc, next: 0 };
+    const count = doc.childCount;
+    while (ahead.next < count) {
+      read(doc.child(ahead.next));
+      ahead.next += 1;
+      if (ahead.next % 64 === 0 && performance.now() > deadline) break;
+    }
+    return ahead.next === count;
+  };
 }

@@ -1,6 +1,5 @@
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
-import { manyUnread } from "../readingAhead";
-import { sharedBlockEnds } from "../sharedBlocks";
+import { createBlockSlices, manyUnread } from "../readingAhead";
 import { activeEntryIndex } from "./activeEntry";
 import { createOutlineCollector, sameEntries, type OutlineEntry } from "./outlineEntries";
 import { outlineAfterChange, outlineOfDocument, type OutlineOfDocument } from "./outlineUpdate";
@@ -38,24 +37,9 @@ export function createOutlineModel(): OutlineModel {
   // The block starts of the document before the last one, no longer read: the next one is written there.
   let spare: Int32Array | null = null;
   let snapshot: OutlineSnapshot = { entries: [], activeIndex: -1 };
-  // Where reading ahead goes on.
-  let ahead: { doc: ProseMirrorNode; next: number } | null = null;
   return {
-    readsMany(doc) {
-      if (doc === outline?.doc) return false;
-      const shared = outline ? sharedBlockEnds(outline.doc.content.content, doc.content.content) : { start: 0, end: 0 };
-      return manyUnread(shared.start, doc.childCount - shared.end, (i) => collector.isRead(doc.child(i)));
-    },
-    readAhead(doc, deadline) {
-      if (ahead?.doc !== doc) ahead = { doc, next: 0 };
-      const count = doc.childCount;
-      while (ahead.next < count) {
-        collector.read(doc.child(ahead.next));
-        ahead.next += 1;
-        if (ahead.next % 64 === 0 && performance.now() > deadline) break;
-      }
-      return ahead.next === count;
-    },
+    readsMany: (doc) => doc !== outline?.doc && manyUnread(outline?.doc, doc, (block) => collector.isRead(block)),
+    readAhead: createBlockSlices((block) => collector.read(block)),
     read(state) {
       let { entries } = snapshot;
       if (state.doc !== outline?.doc) {

@@ -1,4 +1,4 @@
-import { manyUnread } from "../readingAhead";
+import { createBlockSlices, manyUnread } from "../readingAhead";
 import { sharedBlockEnds } from "../sharedBlocks";
 import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
 import { cursorAfter, type DocumentStatistics } from "./documentStatistics";
@@ -86,8 +86,6 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   const figuresByBlock = new WeakMap<ProseMirrorNode, BlockFigures>();
   let index: DocumentIndex | null = null;
   let last: { doc: ProseMirrorNode; head: number; result: DocumentStatistics } | null = null;
-  // Where counting ahead goes on.
-  let ahead: { doc: ProseMirrorNode; next: number } | null = null;
 
   /**
    * The figures of a block: counted for a text block, summed over the children for any other. They are
@@ -274,21 +272,8 @@ export function createFormattedStatistics(counter: TextCounter = createTextCount
   }
 
   return {
-    countsMany(doc) {
-      if (index?.doc === doc) return false;
-      const shared = index ? sharedBlockEnds(index.doc.content.content, doc.content.content) : { start: 0, end: 0 };
-      return manyUnread(shared.start, doc.childCount - shared.end, (i) => figuresByBlock.has(doc.child(i)));
-    },
-    countAhead(doc, deadline) {
-      if (ahead?.doc !== doc) ahead = { doc, next: 0 };
-      const count = doc.childCount;
-      while (ahead.next < count) {
-        figuresOf(doc.child(ahead.next));
-        ahead.next += 1;
-        if (ahead.next % 64 === 0 && performance.now() > deadline) break;
-      }
-      return ahead.next === count;
-    },
+    countsMany: (doc) => index?.doc !== doc && manyUnread(index?.doc, doc, (block) => figuresByBlock.has(block)),
+    countAhead: createBlockSlices((block) => figuresOf(block)),
     statistics(doc, head) {
       if (last !== null && last.doc === doc && last.head === head) return last.result;
       const current = indexFor(doc);
