@@ -55,13 +55,7 @@ const ALWAYS_TO_REMARK = /\r|\[\^/;
  * and no carriage return stands elsewhere.
  */
 function endsLinesWithCrLf(markdown: string): boolean {
-  let lineFeeds = 0;
-  let pairs = 0;
-  let returns = 0;
-  for (let at = markdown.indexOf("\n"); at >= 0; at = markdown.indexOf("\n", at + 1)) lineFeeds += 1;
-  for (let at = markdown.indexOf("\r\n"); at >= 0; at = markdown.indexOf("\r\n", at + 2)) pairs += 1;
-  for (let at = markdown.indexOf("\r"); at >= 0; at = markdown.indexOf("\r", at + 1)) returns += 1;
-  return lineFeeds > 0 && pairs === lineFeeds && returns === pairs;
+  return markdown.includes("\n") && !/\r(?!\n)|(?<!\r)\n/.test(markdown);
 }
 
 // Footnotes; a check box ending its line, after which remark keeps a line end of its own.
