@@ -107,7 +107,8 @@ describe("worker runner", () => {
     const whole = runner.markdownToHtml(markdown, (html) => parts.push(html));
     FakeWorker.started[0].answerNext();
     const rest = await whole;
-    expect(parts).toHaveLength(2);
+    // Parts of 25, 50, 100 and 200 blocks, the last 75 in the answer.
+    expect(parts).toHaveLength(4);
     expect([...parts, rest].join("\n")).toBe(markdownToHtml(markdown));
 
     const failing = runner.markdownToHtml(markdown, () => {

@@ -63,6 +63,10 @@ export function writeHtmlWithUnified(tree: Root): string {
   return htmlWriter.stringify(htmlWriter.runSync(flattened(tree)));
 }
 
+// The first piece read and the first part written when a text is read in parts.
+const FIRST_PIECE_CHARS = 16_000;
+const FIRST_PART_BLOCKS = 25;
+
 /** Counts what the formatted editor loses, on the syntax tree read for the HTML. */
 export type LossyCounter = ReturnType<typeof createLossyCounter>;
 
@@ -85,8 +89,9 @@ export function markdownToHtml(markdown: string, lossy?: LossyCounter): string {
  * The same HTML, handed out in parts of whole top-level blocks as it is written, so a reader can
  * start on the first part while the rest is still being written. `onPart` gets every part but the
  * last, which is returned; joined with line breaks the parts are exactly `markdownToHtml`'s HTML.
- * A text with definitions (links by reference, footnotes) is written at once: its blocks refer to
- * each other.
+ * The first piece read and the first part are small, so that the reader starts at once; later ones
+ * grow to `charsPerPiece` and `blocksPerPart`. A text with definitions (links by reference,
+ * footnotes) is written at once: its blocks refer to each other.
  */
 export function markdownToHtmlInParts(
   markdown: string,
@@ -98,11 +103,14 @@ export function markdownToHtmlInParts(
   if (markdown.includes("]:")) return writeHtml(readCounted(markdown, lossy));
   // Read a piece at a time, so the first parts go out before the whole text is read.
   let blocks: RootContent[] = [];
-  for (const piece of independentPieces(markdown, charsPerPiece)) {
+  let partSize = Math.min(blocksPerPart, FIRST_PART_BLOCKS);
+  for (const piece of independentPieces(markdown, charsPerPiece, Math.min(charsPerPiece, FIRST_PIECE_CHARS))) {
     blocks = blocks.concat(readCounted(piece, lossy).children);
     let start = 0;
-    for (; start + blocksPerPart < blocks.length; start += blocksPerPart) {
-      onPart(writeHtml({ type: "root", children: blocks.slice(start, start + blocksPerPart) }));
+    while (start + partSize < blocks.length) {
+      onPart(writeHtml({ type: "root", children: blocks.slice(start, start + partSize) }));
+      start += partSize;
+      partSize = Math.min(blocksPerPart, partSize * 2);
     }
     blocks = blocks.slice(start);
   }

@@ -102,13 +102,19 @@ describe("reading a document in parts", () => {
 
   it("reads a long text in pieces, not cutting where a block goes on past an empty line", () => {
     const sample = sampleMarkdown(150_000, 4);
-    const pieces = independentPieces(sample, 10_000);
+    const pieces = [...independentPieces(sample, 10_000)];
     expect(pieces.length).toBeGreaterThan(5);
     expect(pieces.join("")).toBe(sample);
+    // Starting small, each piece about twice the one before, up to the size asked for.
+    const growing = [...independentPieces(sample, 40_000, 5_000)];
+    expect(growing.join("")).toBe(sample);
+    expect(growing[0].length).toBeLessThan(8_000);
+    expect(growing[1].length).toBeGreaterThan(growing[0].length);
+    expect(growing.slice(4, -1).every((piece) => piece.length >= 40_000 && piece.length < 50_000)).toBe(true);
     const fence = "Intro\n\nMore intro\n\n```\nnot closed\n\nText inside the fence\n\nMore\n";
-    expect(independentPieces(fence, 1)).toEqual(["Intro\n\n", fence.slice("Intro\n\n".length)]);
+    expect([...independentPieces(fence, 1)]).toEqual(["Intro\n\n", fence.slice("Intro\n\n".length)]);
     const comment = "<!--\n\nText in a comment\n\n-->\n\nAfter\n";
-    expect(independentPieces(comment, 1)).toEqual([comment]);
+    expect([...independentPieces(comment, 1)]).toEqual([comment]);
   });
 
   it("opens a large document in several parts, with the content and Markdown of reading it at once", async () => {

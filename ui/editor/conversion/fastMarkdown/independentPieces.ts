@@ -43,15 +43,24 @@ function endsClosed(text: string): boolean {
   return true;
 }
 
-/** The text cut into pieces of about `charsPerPiece` or more that read as the whole does. */
-export function independentPieces(markdown: string, charsPerPiece: number): string[] {
-  if (markdown.length <= charsPerPiece || WHOLE_TEXT_TO_REMARK.test(markdown) || markdown.includes("\ufeff", 1)) {
-    return [markdown];
+/**
+ * The text cut into pieces that read as the whole does, handed out as they are found. The first is
+ * about `firstChars` long and each next one twice the last, up to about `charsPerPiece`: the first
+ * blocks are read and shown soon, and the rest in pieces large enough to cost little apiece.
+ */
+export function* independentPieces(
+  markdown: string,
+  charsPerPiece: number,
+  firstChars = charsPerPiece,
+): Generator<string, void, undefined> {
+  if (markdown.length <= firstChars || WHOLE_TEXT_TO_REMARK.test(markdown) || markdown.includes("\ufeff", 1)) {
+    yield markdown;
+    return;
   }
   const cut = /\n[ \t]*\n(?=[A-Za-z])/g;
-  const pieces: string[] = [];
   let start = 0;
-  let reach = charsPerPiece;
+  let size = Math.min(firstChars, charsPerPiece);
+  let reach = size;
   for (;;) {
     cut.lastIndex = start + reach;
     const found = cut.exec(markdown);
@@ -59,15 +68,15 @@ export function independentPieces(markdown: string, charsPerPiece: number): stri
     const end = found.index + found[0].length;
     const piece = markdown.slice(start, end);
     if (endsClosed(piece)) {
-      pieces.push(piece);
+      yield piece;
       start = end;
-      reach = charsPerPiece;
+      size = Math.min(size * 2, charsPerPiece);
+      reach = size;
     } else {
       // Each failed try reads the piece again from its start: try twice as far next time, so the
       // reading stays linear.
       reach = Math.max(reach * 2, end - start);
     }
   }
-  pieces.push(markdown.slice(start));
-  return pieces;
+  yield markdown.slice(start);
 }
