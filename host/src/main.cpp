@@ -6,6 +6,7 @@
 #include "commands/launch_arguments.h"
 #include "shell/application.h"
 #include "shell/startup_trace.h"
+#include "shell/web_view_setup.h"
 
 #include <gtk/gtk.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  vellux::shell::tuneScriptEngine();
   vellux::shell::StartupTrace trace;
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
   bool automation = false;

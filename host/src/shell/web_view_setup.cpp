@@ -50,6 +50,13 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
 
 }  // namespace
 
+// JavaScriptCore's last, optimising compiler tier (FTL) pays off only for code that runs hot for long;
+// opening a document runs the page's and the conversion worker's code for well under a second, and
+// compiling it for that tier on background threads took more processor time than the page and the worker
+// together (on two cores opening 1 MB took ~1.05 s with it, ~0.78 s without; with eight cores and a
+// keystroke in 10 MB the two are the same). A value the user set is kept.
+void tuneScriptEngine() { g_setenv("JSC_useFTLJIT", "false", FALSE); }
+
 GObjectPtr<WebKitWebContext> createWebContext() {
   const std::string data = dataFolder(g_get_user_data_dir());
   const std::string cache = dataFolder(g_get_user_cache_dir());

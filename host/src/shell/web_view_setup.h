@@ -8,6 +8,10 @@
 
 namespace vellux::shell {
 
+// Sets the web process's script engine options (see the definition). Called first thing in main, before
+// any thread starts, since the web process takes them from the environment it inherits.
+void tuneScriptEngine();
+
 // A web context whose local storage and caches live in the app's own data folders, serving app://.
 GObjectPtr<WebKitWebContext> createWebContext();
 
