@@ -75,6 +75,20 @@ describe("filing documents into tabs", () => {
   });
 });
 
+describe("loading", () => {
+  it("draws progress a step at a time however often it is told, and the end at once", async () => {
+    const ws = tabWorkspace({ files });
+    await ws.open("/d/a.md");
+    const watch = ws.tabs.startLoading("/d/b.md");
+    const drawn: (number | null)[] = [];
+    ws.tabs.subscribe(() => drawn.push(ws.tabs.getState().loading?.progress ?? null));
+    for (let part = 1; part < 100; part += 1) watch.progress(part / 100);
+    expect(drawn).toEqual([0.01]);
+    watch.progress(1);
+    expect(drawn).toEqual([0.01, 1]);
+  });
+});
+
 describe("saving from source mode", () => {
   it("writes an unedited CRLF file back byte for byte, and edited text exactly as typed", async () => {
     const crlf = "# T\r\n\r\n* one\r\n* two\r\n";

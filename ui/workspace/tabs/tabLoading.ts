@@ -22,6 +22,10 @@ type LoadingDependencies = Pick<TabLayerDependencies, "editor" | "flag" | "newTa
 // Progress is drawn in whole percents; finer steps would only draw the same bar again.
 const roundedShare = (share: number | null) => (share === null ? null : Math.round(share * 100) / 100);
 
+// A new share is drawn at most this often (the end at once): drawing the workspace for every part of a
+// large document read cost the page as much as a fifth of the reading.
+const PROGRESS_STEP_MS = 100;
+
 /** Loading over the tab records. */
 export function createTabLoading(
   records: TabRecords,
@@ -43,12 +47,16 @@ export function createTabLoading(
       const load = { cancelled: false };
       current = load;
       publishLoading({ id, path, name: displayName(path), progress: null, replacing });
+      let drawnAt = -Infinity;
       return {
         progress(share) {
           const loading = records.state().loading;
           if (load.cancelled || loading === null || current !== load) return;
           const progress = roundedShare(share);
-          if (loading.progress !== progress) publishLoading({ ...loading, progress });
+          const now = performance.now();
+          if (loading.progress === progress || (progress !== 1 && now - drawnAt < PROGRESS_STEP_MS)) return;
+          drawnAt = now;
+          publishLoading({ ...loading, progress });
         },
         isCancelled: () => load.cancelled,
       };
