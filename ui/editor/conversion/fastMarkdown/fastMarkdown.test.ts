@@ -123,6 +123,10 @@ const TRAPS = [
   "word word\n* 2. two word\n",
   "\n\ufeff# word\n",
   "3) ``` word\n\n\nword word\n",
+  // A list not starting at 1 after what remark reads as indented code and markdown-it as a list item.
+  "\tword word\n3) word word\n\n    word word\n\n2. two word\n",
+  // A backtick in a link's destination, and code after it.
+  "[b][a](`)\n`[a]`\n`\n",
   // Deep nesting.
   "> ".repeat(60) + "deep\n",
   Array.from({ length: 40 }, (_, i) => "  ".repeat(i) + "- x").join("\n") + "\n",

@@ -28,12 +28,14 @@ const LEADING_TAB = /^[ ]{0,3}\t|^[ \t]*\t/m;
 const INDENTED_TAG = /^ {4,}</m;
 
 /**
- * Whether a run of backticks is left without a closing run of its length. After a "[" markdown-it
- * then reads the other backticks of the line as text too (it keeps what it found while looking for
- * the link's end). A backslash before a backtick counts as such a run: erring towards remark.
+ * Whether the readers may pair backticks differently after a "[": where a run is left without a
+ * closing run of its length, markdown-it reads the other backticks of the line as text too (it keeps
+ * what it found while looking for the link's end), and a backtick in a link's destination is taken
+ * out of the pairs by the link. A backslash before a backtick counts as an unclosed run: erring towards
+ * remark.
  */
-function hasUnclosedBacktickRun(content: string): boolean {
-  if (content.includes("\\`")) return true;
+function backticksMayPairApart(content: string): boolean {
+  if (content.includes("\\`") || /\]\([^)]*`/.test(content)) return true;
   const runs = Array.from(content.matchAll(/`+/g), (match) => match[0].length);
   // The next run of the same length after each run.
   const next = new Array<number>(runs.length);
@@ -140,6 +142,9 @@ function startsListRemarkSkips(tokens: readonly MarkdownItToken[], index: number
   }
   return false;
 }
+
+/** A line indented by four columns or more. */
+const INDENTED_AS_CODE = /^(?: {4}|[ ]{0,3}\t)/;
 
 const LIST_MARKER = /^(\d{1,9}[.)]|[-*+])(?=[ ]|$)( *)/;
 
@@ -255,13 +260,17 @@ export function readTogetherWithPrevious(
   // depends on the block before.
   const first = tokens[segment.start].type === "blockquote_open" ? segment.start + 1 : segment.start;
   if (opensWithEmptyItem(tokens, first, lines)) return true;
+  let last = previous.endLine - 1;
+  while (last > previous.startLine && isBlank(lines[last])) last -= 1;
+  // A list that does not start at 1 after a line indented as far as code: remark reads it as a
+  // paragraph after indented code, which the line may be for remark where it is not for markdown-it
+  // (the end of a list item that remark did not start).
+  if (INDENTED_AS_CODE.test(lines[last]) && startsListRemarkSkips(tokens, segment.start)) return true;
   if (!lastTopLevelBlock(tokens, previous)?.type.endsWith("list_open")) return false;
   // A list ending in an empty item: markdown-it ends the list at the empty lines after it, remark
   // goes on with the items after them.
-  let last = previous.endLine - 1;
-  while (last > previous.startLine && isBlank(lines[last])) last -= 1;
   if (/^[ \t>]*(?:[*+-]|\d{1,9}[.)])[ \t]*$/.test(lines[last])) return true;
-  if (!/^(?: {4}|[ ]{0,3}\t)/.test(lines[segment.startLine])) return false;
+  if (!INDENTED_AS_CODE.test(lines[segment.startLine])) return false;
   return hasLineShortOfItemContent(
     lines.slice(previous.startLine, previous.endLine),
     lines.slice(segment.startLine, segment.endLine),
@@ -316,7 +325,7 @@ export function segmentTokensTrusted(
           !tildesReadAlike(token.content, /^t[hd]_open$/.test(tokens[i - 1]?.type ?? ""))
         )
           return false;
-        if (token.content.includes("[") && token.content.includes("`") && hasUnclosedBacktickRun(token.content))
+        if (token.content.includes("[") && token.content.includes("`") && backticksMayPairApart(token.content))
           return false;
         // markdown-it judges the characters around * and _ by UTF-16 unit, remark by code point: they
         // disagree next to characters beyond the basic plane (emoji and other symbols).
