@@ -111,6 +111,16 @@ function stop(child) {
   });
 }
 
+// An editor's helper processes may still write into its folders for a moment after it exited; a
+// folder that will not go is left behind rather than ending the run.
+function removeHome(home) {
+  try {
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+  } catch (error) {
+    console.warn(`left ${home} behind: ${error.message}`);
+  }
+}
+
 async function measureOnce(screen, editor, path) {
   const home = mkdtempSync(join(tmpdir(), "vellux-external-"));
   // No blinking caret: it would keep the screen from settling.
@@ -155,7 +165,7 @@ async function measureOnce(screen, editor, path) {
     return { shownMs, keyMs: Math.max(0, landed.at - sent), pssMb: memory.pssMb };
   } finally {
     await stop(child);
-    rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    removeHome(home);
   }
 }
 
