@@ -9,6 +9,7 @@
 #include "shell/web_view_setup.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,11 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+  // A large file's text and its answer to the page are buffers of megabytes made on worker threads.
+  // With glibc's moving threshold, the first one freed lifts it, and later ones stay in the threads'
+  // heaps after they are freed (about 16 MB kept after opening 10 MB); with a fixed one every buffer
+  // this large is mapped on its own and given back when freed.
+  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
   vellux::shell::tuneScriptEngine();
   vellux::shell::StartupTrace trace;
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
