@@ -20,8 +20,9 @@ runner.prepare?.();
 
 applyOffscreenBlockSkipping(document.documentElement);
 
-// The page's live objects, made once and handed down to everything that needs them.
-const services = createWorkspaceServices({ transport: createPageTransport(), runner });
+// The page's live objects, made once and handed down to everything that needs them. The document
+// start-up opens is read and converted while the workspace draws itself.
+const services = createWorkspaceServices({ transport: createPageTransport(), runner, beginStartupLoad: true });
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>

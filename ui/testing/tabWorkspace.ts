@@ -32,16 +32,22 @@ export interface FixtureOptions extends TestHostOptions {
   confirmAnswers?: boolean[];
   /** The application state in local storage when the workspace starts. */
   storedState?: unknown;
+  /** Begin loading the start-up document with the services, as the page does. */
+  beginStartupLoad?: boolean;
 }
 
 /** A tab workspace for one test, over services of its own. */
 export function tabWorkspace(options: FixtureOptions = {}) {
   stubLayoutForEditor();
   const host = new TestHost(options);
-  const services = createWorkspaceServices({ transport: host, runner: createInProcessRunner() });
-  const { store, session } = services;
   localStorage.clear();
   if (options.storedState !== undefined) localStorage.setItem(APP_STATE_KEY, JSON.stringify(options.storedState));
+  const services = createWorkspaceServices({
+    transport: host,
+    runner: createInProcessRunner(),
+    beginStartupLoad: options.beginStartupLoad,
+  });
+  const { store, session } = services;
   const { editor, source } = session;
   // The editor of the workspace made before goes: one editor in the page, as in the app.
   document.querySelectorAll(".ProseMirror").forEach((element) => element.remove());

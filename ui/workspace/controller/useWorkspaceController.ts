@@ -119,8 +119,8 @@ export function useWorkspaceController(): WorkspaceController {
   useEffect(() => {
     if (startupDone.current) return;
     startupDone.current = true;
-    void runStartup(context, host.getLaunchArgs, appState);
-  }, [context, host, appState]);
+    void runStartup(context, services.earlyLoads?.launchArgs ?? host.getLaunchArgs, appState);
+  }, [context, host, services, appState]);
 
   useEffect(() => {
     const onDragDrop = (event: DragDropEvent) => {

@@ -61,16 +61,21 @@ export async function loadDocument(
     if (watch.isCancelled()) throw new LoadCancelledError();
     return value;
   };
+  const progress = (share: number) => {
+    if (!watch.isCancelled()) watch.progress(share);
+  };
+  // The start-up document may be read and converted already, or on the way.
+  const early = (await services.earlyLoads?.take(path)) ?? null;
   // The file's time is asked for before its text (the host answers in order): a change made while the
   // file is read then shows later as a change from outside instead of being missed, and the answer
   // does not wait behind the conversion.
-  const metadata = host.getFileMetadata(path);
+  const metadata = early?.metadata ?? host.getFileMetadata(path);
   metadata.catch(() => undefined); // a failure is taken where the answer is awaited
-  const { text, hasByteOrderMark } = splitByteOrderMark(stillWanted(await host.readTextFile(path)));
+  const { text, hasByteOrderMark } = stillWanted(
+    await (early?.read ?? host.readTextFile(path).then(splitByteOrderMark)),
+  );
   const { editorContent, canonicalMarkdown, frontMatter, lossyContent } = stillWanted(
-    await conversions.markdownToEditor(text, (share) => {
-      if (!watch.isCancelled()) watch.progress(share);
-    }),
+    await (early?.converted(progress) ?? conversions.markdownToEditor(text, progress)),
   );
   const { modifiedMs, recoveryPath } = stillWanted(await metadata);
   watch.progress(1);

@@ -4,6 +4,7 @@ import type { Conversions } from "../../editor/conversion/conversions";
 import type { HostCommands } from "../../host/commands";
 import type { AppState } from "../appState/appState";
 import type { DocumentStore } from "../documentStore";
+import type { EarlyLoads } from "./earlyLoad";
 import type { ConfirmRequest, Notify, SaveChangesChoice } from "../prompts/promptTypes";
 
 /** What a document flow ended with. */
@@ -48,6 +49,8 @@ export interface DocumentFlowServices {
     "readTextFile" | "saveTextFile" | "getFileMetadata" | "openFileDialog" | "chooseSaveFilePath"
   >;
   readonly conversions: Pick<Conversions, "markdownToEditor" | "advanceConversionGeneration">;
+  /** The start-up document's load, begun before the workspace was drawn; none in most tests. */
+  readonly earlyLoads?: Pick<EarlyLoads, "take">;
 }
 
 /** Everything a user flow works with: the live objects and the workspace's callbacks. */

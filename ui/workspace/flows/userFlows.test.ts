@@ -4,7 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import { createModeSwitch } from "../../editor/source/sourceModeSwitch";
 import { TestHost } from "../../testing/testHost";
 import { tabWorkspace, type TabWorkspace } from "../../testing/tabWorkspace";
-import { APP_STATE_KEY, DEFAULT_APP_STATE, loadAppState } from "../appState/appState";
+import { DEFAULT_APP_STATE, loadAppState, type AppState } from "../appState/appState";
 import { askAboutUnsavedWork } from "../menu/unsavedWorkQuestion";
 import { windowTitle } from "../menu/windowTitle";
 import { ALREADY_OPEN_MESSAGE, OPEN_FAILED_MESSAGE } from "./documentFlows";
@@ -839,37 +839,61 @@ describe("dropped files", () => {
   });
 });
 
-describe("start-up", () => {
-  const appState = (stored: unknown) => {
-    localStorage.setItem(APP_STATE_KEY, JSON.stringify(stored));
-    return loadAppState();
-  };
+describe.each([
+  ["at start-up", false],
+  ["begun with the services", true],
+])("start-up, its document read %s", (_when, beginStartupLoad) => {
+  const launch = (ws: TabWorkspace) => () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>;
+  const startUp = (ws: TabWorkspace, state: AppState) =>
+    runStartup(ws.context, ws.services.earlyLoads?.launchArgs ?? launch(ws), state);
 
   it("opens the first argument that is not an option", async () => {
     const ws = tabWorkspace({
       files: { "/docs/doc.md": "doc" },
       launchArgs: ["-flag", "/docs/doc.md", "/docs/other.md"],
+      beginStartupLoad,
     });
-    await runStartup(ws.context, () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>, DEFAULT_APP_STATE);
+    await startUp(ws, DEFAULT_APP_STATE);
     expect(ws.store.getState().currentFilePath).toBe("/docs/doc.md");
+    expect(ws.editor.getText()).toBe("doc");
     expect(ws.appState().lastOpenedFilePath).toBe("/docs/doc.md");
     expect(ws.notes).toEqual([]);
+    // Read once, its time asked for first.
+    const reads = ws.host.calls.filter(
+      ({ command }) => command === "read_text_file" || command === "get_file_metadata",
+    );
+    expect(reads.map(({ command }) => command)).toEqual(["get_file_metadata", "read_text_file"]);
   });
 
   it("reports a missing argument, then reopens the last document", async () => {
-    const ws = tabWorkspace({ files: { "/docs/last.md": "last" }, launchArgs: ["/docs/missing.md"] });
-    const state = appState({ recentFiles: ["/docs/last.md"], lastOpenedFilePath: "/docs/last.md" });
-    await runStartup(ws.context, () => ws.host.invoke("get_launch_args", {}) as Promise<string[]>, state);
+    const stored = { recentFiles: ["/docs/last.md"], lastOpenedFilePath: "/docs/last.md" };
+    const ws = tabWorkspace({
+      files: { "/docs/last.md": "last" },
+      launchArgs: ["/docs/missing.md"],
+      storedState: stored,
+      beginStartupLoad,
+    });
+    await startUp(ws, loadAppState());
     expect(ws.notes).toEqual([
       { kind: "error", title: "Could not open file", message: "Failed to open selected file." },
     ]);
     expect(ws.store.getState().currentFilePath).toBe("/docs/last.md");
   });
 
+  it("reopens the last document, which it may read before the workspace asks", async () => {
+    const stored = { recentFiles: ["/docs/last.md"], lastOpenedFilePath: "/docs/last.md" };
+    const ws = tabWorkspace({ files: { "/docs/last.md": "# Last" }, storedState: stored, beginStartupLoad });
+    if (beginStartupLoad) await vi.waitFor(() => expect(ws.host.callsOf("read_text_file")).toHaveLength(1));
+    await startUp(ws, loadAppState());
+    expect(ws.store.getState().currentFilePath).toBe("/docs/last.md");
+    expect(ws.editor.getText()).toBe("Last");
+    expect(ws.host.callsOf("read_text_file")).toHaveLength(1);
+  });
+
   it("forgets a last document that cannot be reopened, with a short warning", async () => {
-    const ws = tabWorkspace();
-    const state = appState({ recentFiles: ["/docs/a.md", "/docs/gone.md"], lastOpenedFilePath: "/docs/gone.md" });
-    await runStartup(ws.context, () => Promise.reject("launch arguments unavailable"), state);
+    const stored = { recentFiles: ["/docs/a.md", "/docs/gone.md"], lastOpenedFilePath: "/docs/gone.md" };
+    const ws = tabWorkspace({ storedState: stored, beginStartupLoad });
+    await runStartup(ws.context, () => Promise.reject("launch arguments unavailable"), loadAppState());
     expect(ws.notes).toEqual([
       {
         kind: "warning",
@@ -883,11 +907,20 @@ describe("start-up", () => {
   });
 
   it("keeps the start screen when reopening is switched off", async () => {
-    const ws = tabWorkspace({ files: { "/docs/last.md": "last" } });
-    const state = appState({ lastOpenedFilePath: "/docs/last.md", settings: { reopenLastFileOnStartup: false } });
-    await runStartup(ws.context, async () => [], state);
+    const stored = { lastOpenedFilePath: "/docs/last.md", settings: { reopenLastFileOnStartup: false } };
+    const ws = tabWorkspace({ files: { "/docs/last.md": "last" }, storedState: stored, beginStartupLoad });
+    await startUp(ws, loadAppState());
     expect(ws.store.getState().hasActiveDocument).toBe(false);
     expect(ws.host.callsOf("read_text_file")).toEqual([]);
+  });
+
+  it("reads the start-up document anew when it is opened again, as any other", async () => {
+    const ws = tabWorkspace({ files: { "/docs/doc.md": "doc" }, launchArgs: ["/docs/doc.md"], beginStartupLoad });
+    await startUp(ws, DEFAULT_APP_STATE);
+    ws.host.writeFile("/docs/doc.md", "changed");
+    await handleReload(ws.context, ws.flag);
+    expect(ws.editor.getText()).toBe("changed");
+    expect(ws.host.callsOf("read_text_file")).toHaveLength(2);
   });
 });
 

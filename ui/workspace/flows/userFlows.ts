@@ -13,6 +13,7 @@ import {
   saveDocument,
   saveDocumentAs,
 } from "./documentFlows";
+import { launchDocumentArgument } from "./earlyLoad";
 import { messageOf, messageOrHostSentence, messageOrHostText } from "./failureMessage";
 import { contentDroppedBySave, lossySaveQuestion } from "./lossySaveQuestion";
 import type { DocumentOperationFlag, FlowContext, OpenResult } from "./flowTypes";
@@ -267,7 +268,7 @@ export async function runStartup(
 ): Promise<void> {
   let argument: string | undefined;
   try {
-    argument = (await launchArgs()).find((arg) => !arg.startsWith("-"));
+    argument = launchDocumentArgument(await launchArgs());
   } catch {
     argument = undefined;
   }
