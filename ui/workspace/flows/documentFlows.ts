@@ -82,7 +82,8 @@ export async function loadDocument(
   conversions.advanceConversionGeneration();
   store.getState().markLoaded({
     rawMarkdown: text,
-    canonicalMarkdown,
+    // A file as the editor writes it is its own canonical Markdown: one string then holds both.
+    canonicalMarkdown: canonicalMarkdown === text ? text : canonicalMarkdown,
     path,
     fileMtime: modifiedMs,
     source,
