@@ -106,8 +106,8 @@ const runner = {
     answer({ id: ++nextId, op: "htmlToMarkdown", text }),
   blocksToMarkdown: async (patch) =>
     answer({ id: ++nextId, op: "blocksToMarkdown", patch }),
-  primeBlocks: async (blocks, fresh) => {
-    answer({ id: ++nextId, op: "primeBlocks", blocks, fresh });
+  primeBlocks: async (blocks, session) => {
+    answer({ id: ++nextId, op: "primeBlocks", blocks, session });
   },
 };
 const codec = createEditorCodec();

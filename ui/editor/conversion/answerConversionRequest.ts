@@ -35,7 +35,7 @@ export function answerConversionRequest(
       const { keepStart, keepEnd, middle } = answer.change;
       return { id: request.id, ok: true, result: middle, keep: [keepStart, keepEnd] };
     } else if (request.op === "primeBlocks") {
-      mirror.prime(request.blocks, request.fresh);
+      mirror.prime(request.blocks, request.session);
       result = "";
     } else if (request.op === "htmlToMarkdown") result = htmlToMarkdown(request.text);
     else {

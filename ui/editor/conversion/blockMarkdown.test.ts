@@ -108,9 +108,9 @@ describe("block-by-block conversion", () => {
     const ul = (t: string) => `<ul><li><p>${t}</p></li></ul>`;
     const blocks = [p("a"), ul("x"), p("b"), ul("y"), ul("z"), p("c")];
     // An earlier document's parts are dropped when the next document starts.
-    mirror.prime([p("old")], true);
-    mirror.prime(blocks.slice(0, 4), true);
-    mirror.prime(blocks.slice(4), false);
+    mirror.prime([p("old")], 1);
+    mirror.prime(blocks.slice(0, 4), 2);
+    mirror.prime(blocks.slice(4), 2);
     converted.length = 0;
     expect(wholeText(mirror, blocks)).toBe(wholeText(createBlockMirror(), blocks));
     expect(converted).toEqual([ul("y") + ul("z")]);
@@ -119,6 +119,35 @@ describe("block-by-block conversion", () => {
     converted.length = 0;
     mirror.apply({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("c"), p("old")] });
     expect(converted).toEqual([p("old")]);
+  });
+
+  it("takes a document's first blocks from the ones it was primed with, and refuses any it does not hold", () => {
+    const p = (t: string) => `<p>${t}</p>`;
+    const ul = (t: string) => `<ul><li><p>${t}</p></li></ul>`;
+    const blocks = [p("a"), ul("x"), ul("y"), p("b"), p("c")];
+    const whole = wholeText(createBlockMirror(), blocks);
+    const mirror = createBlockMirror();
+    const primedPatch = (session: number, count: number): BlockPatch => ({
+      reset: true,
+      baseCount: 0,
+      start: 0,
+      deleteCount: 0,
+      insert: blocks.slice(count),
+      primed: { session, count },
+    });
+    mirror.prime(blocks.slice(0, 2), 7);
+    mirror.prime(blocks.slice(2, 3), 7);
+    expect(markdownAfter("", mirror.apply(primedPatch(7, 3)))).toBe(whole);
+    // Edits then follow the copy as usual.
+    expect(
+      markdownAfter(whole, mirror.apply({ reset: false, baseCount: 5, start: 4, deleteCount: 1, insert: [] })),
+    ).toBe(wholeText(createBlockMirror(), blocks.slice(0, 4)));
+    // What was primed serves one patch; another session, or a count other than the blocks primed, is refused.
+    expect(() => mirror.apply(primedPatch(7, 3))).toThrow(OUT_OF_STEP);
+    mirror.prime(blocks.slice(0, 2), 8);
+    expect(() => mirror.apply(primedPatch(7, 2))).toThrow(OUT_OF_STEP);
+    mirror.prime(blocks.slice(0, 2), 9);
+    expect(() => mirror.apply(primedPatch(9, 3))).toThrow(OUT_OF_STEP);
   });
 
   it("follows edits: inserted, removed and changed blocks", () => {

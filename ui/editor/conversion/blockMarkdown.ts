@@ -1,5 +1,5 @@
 import { conversionUnits, createUnitWriter, unitEntry, type UnitMarkdown } from "./conversionUnits";
-import { createDocumentCopy, type CopyMarkdown } from "./documentCopy";
+import { createDocumentCopy, OUT_OF_STEP, type CopyMarkdown } from "./documentCopy";
 import { applyChange } from "./textChange";
 
 // The canonical Markdown of a document kept as the list of its top-level blocks' HTML. Each edit
@@ -26,6 +26,12 @@ export interface BlockPatch {
    * recently edited document, so going back to one (another tab) sends only what changed.
    */
   copy?: number;
+  /**
+   * With `reset`: the list starts with the `count` blocks primed for this session (`prime`), and
+   * `insert` holds only the blocks after them. A runner that does not hold exactly those refuses the
+   * patch as out of step.
+   */
+  primed?: { session: number; count: number };
 }
 
 /** The text a copy's answer makes of the text it answered before. */
@@ -41,8 +47,16 @@ export function createBlockMirror(convert: (unit: string) => string = createUnit
   const copies = new Map<number, ReturnType<typeof createDocumentCopy>>();
   // Unit Markdown written ahead for a document being opened: the page reads the document's blocks in
   // parts and sends each part's HTML as it goes, so the runner converts them while the page reads on.
-  // The document's first whole patch takes what it can from here; then it is dropped.
+  // The blocks are kept in order too, so that the document's first whole patch need not send them
+  // again. That patch takes what it can from here; then it is all dropped.
   let primed = new Map<string, UnitMarkdown>();
+  let primedSession: number | null = null;
+  let primedBlocks: string[] = [];
+  const dropPrimed = () => {
+    primed = new Map();
+    primedSession = null;
+    primedBlocks = [];
+  };
   return {
     /** Applies a patch to its copy: the document's Markdown, whole after a reset, else as a change. */
     apply(patch: BlockPatch): CopyMarkdown {
@@ -52,16 +66,28 @@ export function createBlockMirror(convert: (unit: string) => string = createUnit
         copy = createDocumentCopy(convert);
         copies.set(key, copy);
       }
-      const markdown = copy.apply(patch, primed);
-      if (patch.reset) primed = new Map();
+      let edit = patch;
+      if (patch.reset && patch.primed) {
+        const { session, count } = patch.primed;
+        if (session !== primedSession || count !== primedBlocks.length) throw new Error(OUT_OF_STEP);
+        edit = { ...patch, insert: primedBlocks.concat(patch.insert) };
+      }
+      const markdown = copy.apply(edit, primed);
+      if (patch.reset) dropPrimed();
       return markdown;
     },
     /**
-     * Converts the blocks of a part of a document about to be sent whole; `fresh` starts a new
-     * document. Units that a later part continues (a run of lists) are converted again then.
+     * Converts the blocks of the next part of a document about to be sent whole; a session other than
+     * the last one's starts another document. Units that a later part continues (a run of lists) are
+     * converted again then.
      */
-    prime(blocks: readonly string[], fresh: boolean): void {
-      if (fresh) primed = new Map();
+    prime(blocks: readonly string[], session: number): void {
+      if (session !== primedSession) {
+        dropPrimed();
+        primedSession = session;
+      }
+      // Kept before converting: a block that fails to convert is converted again when sent whole.
+      primedBlocks.push(...blocks);
       for (const unit of conversionUnits(blocks)) {
         if (!primed.has(unit)) primed.set(unit, unitEntry(convert(unit)));
       }
@@ -69,7 +95,7 @@ export function createBlockMirror(convert: (unit: string) => string = createUnit
     /** Forgets everything, after a failure left a list in doubt. */
     clear(): void {
       copies.clear();
-      primed = new Map();
+      dropPrimed();
     },
   };
 }

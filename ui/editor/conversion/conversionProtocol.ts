@@ -9,7 +9,7 @@ export type ConversionRequest =
   | { id: number; op: "markdownToHtml"; text: string; inParts?: boolean }
   | { id: number; op: "htmlToMarkdown"; text: string }
   | { id: number; op: "blocksToMarkdown"; patch: BlockPatch }
-  | { id: number; op: "primeBlocks"; blocks: string[]; fresh: boolean };
+  | { id: number; op: "primeBlocks"; blocks: string[]; session: number };
 
 /**
  * A reply marked `part` carries a piece of the answer; more replies to the same request follow. A
@@ -38,10 +38,12 @@ export interface ConversionRunner {
   /** Updates the runner's copy of the document's blocks and returns its canonical Markdown. */
   blocksToMarkdown(patch: BlockPatch): Promise<string>;
   /**
-   * Converts a part of the blocks of a document that will be sent whole next (`fresh`: its first
-   * part), so that sending it then converts little. Answers nothing; a failure only loses the head start.
+   * Converts the next part of the blocks of a document that will be sent whole next (a `session` other
+   * than the last one's starts another document), so that sending it then converts little, and keeps
+   * them so that it need not be sent again (`BlockPatch.primed`). Answers nothing; a failure only loses
+   * the head start.
    */
-  primeBlocks?(blocks: string[], fresh: boolean): Promise<void>;
+  primeBlocks?(blocks: string[], session: number): Promise<void>;
   /** Gets ready ahead of the first request (a worker starts and warms up). */
   prepare?(): void;
   /** The UTF-8 size of a document Markdown this runner gave out, when it keeps track of it; else undefined. */

@@ -14,7 +14,7 @@ export function createInProcessRunner(): ConversionRunner {
       (await runner()).markdownToHtml(text, onPart, onLossyContent),
     htmlToMarkdown: async (text) => (await runner()).htmlToMarkdown(text),
     blocksToMarkdown: async (patch) => (await runner()).blocksToMarkdown(patch),
-    primeBlocks: async (blocks, fresh) => (await runner()).primeBlocks?.(blocks, fresh),
+    primeBlocks: async (blocks, session) => (await runner()).primeBlocks?.(blocks, session),
   };
 }
 
@@ -133,7 +133,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart, onLossyContent),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
-    primeBlocks: (blocks, fresh) => call({ id: ++nextId, op: "primeBlocks", blocks, fresh }).then(() => undefined),
+    primeBlocks: (blocks, session) => call({ id: ++nextId, op: "primeBlocks", blocks, session }).then(() => undefined),
     prepare: () => {
       ensureWorker();
     },

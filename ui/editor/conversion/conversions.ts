@@ -116,6 +116,8 @@ export function createConversions({
   let requestCounter = 0;
   let sourceSwitch: SourceSwitchRecord | null = null;
   let documentsOpened = 0;
+  // Each document opened in parts primes the runner under a number of its own.
+  let primingSessions = 0;
   const followUtf8Size = createUtf8SizeFollower();
 
   // The runner keeps copies of recently edited documents as lists of block HTML strings; each entry
@@ -148,13 +150,15 @@ export function createConversions({
     return chosen;
   }
 
-  function patchFor(doc: ProseMirrorNode, copy: number): BlockPatch {
+  /** The patch bringing the copy to `doc`; a whole one leaves out the first blocks the runner was primed with. */
+  function patchFor(doc: ProseMirrorNode, copy: number, primed?: BlockPatch["primed"]): BlockPatch {
     const before = copies[copy].doc;
     copies[copy].doc = doc;
     if (!before) {
-      const insert: string[] = new Array(doc.childCount);
-      for (let i = 0; i < doc.childCount; i += 1) insert[i] = blockHtml(doc.child(i));
-      return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert, copy };
+      const from = primed?.count ?? 0;
+      const insert: string[] = new Array(doc.childCount - from);
+      for (let i = from; i < doc.childCount; i += 1) insert[i - from] = blockHtml(doc.child(i));
+      return { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert, copy, ...(primed ? { primed } : {}) };
     }
     // Unchanged blocks are the same objects in both documents.
     let start = 0;
@@ -171,15 +175,17 @@ export function createConversions({
     return { reset: false, baseCount: before.childCount, start, deleteCount: endBefore - start, insert, copy };
   }
 
-  async function deriveFromDoc(doc: ProseMirrorNode, fresh = false): Promise<string> {
+  /** `fresh`: the document is new; `primed`: its first blocks are the ones the runner was primed with. */
+  async function deriveFromDoc(doc: ProseMirrorNode, fresh = false, primed?: BlockPatch["primed"]): Promise<string> {
     const copy = copyFor(doc, fresh);
-    const patch = patchFor(doc, copy);
+    const patch = patchFor(doc, copy, primed);
     try {
       return await runner.blocksToMarkdown(patch);
     } catch (error) {
-      // The runner's copies are in doubt (a replaced worker starts without any): send the whole document.
+      // The runner's copies are in doubt (a replaced worker starts without any, or lost what it was
+      // primed with): send the whole document.
       for (const entry of copies) entry.doc = null;
-      if (patch.reset) throw error;
+      if (patch.reset && !patch.primed) throw error;
       return runner.blocksToMarkdown(patchFor(doc, copy));
     }
   }
@@ -254,11 +260,16 @@ export function createConversions({
         onProgress?.(Math.min(0.99, textRead / Math.max(1, markdown.length)));
       };
       // The parts handed out before the last: the runner converts each to Markdown while the page
-      // reads the next, ahead of the whole document's conversion below.
+      // reads the next, ahead of the whole document's conversion below, and keeps their blocks.
+      primingSessions += 1;
+      const session = primingSessions;
+      let primedCount = 0;
       const readEarlyPart = (html: string) => {
         const start = written.length;
         readPart(html);
-        runner.primeBlocks?.(written.slice(start), start === 0).catch(() => {});
+        if (!runner.primeBlocks) return;
+        runner.primeBlocks(written.slice(start), session).catch(() => {});
+        primedCount = written.length;
       };
       readPart(
         await runner.markdownToHtml(markdown, readEarlyPart, (found) => {
@@ -266,7 +277,7 @@ export function createConversions({
         }),
       );
       const doc = editorDocOf(blocks);
-      const canonicalMarkdown = deriveFromDoc(doc, true);
+      const canonicalMarkdown = deriveFromDoc(doc, true, primedCount > 0 ? { session, count: primedCount } : undefined);
       const editorContent = serializeEditorDoc(doc);
       parsedDocs.remember(editorContent, doc);
       return {

@@ -30,6 +30,6 @@ export function createLoadedInProcessRunner(): ConversionRunner {
       call({ id: ++nextId, op: "markdownToHtml", text, inParts: onPart !== undefined }, onPart, onLossyContent),
     htmlToMarkdown: (text) => call({ id: ++nextId, op: "htmlToMarkdown", text }),
     blocksToMarkdown: (patch) => call({ id: ++nextId, op: "blocksToMarkdown", patch }),
-    primeBlocks: (blocks, fresh) => call({ id: ++nextId, op: "primeBlocks", blocks, fresh }).then(() => undefined),
+    primeBlocks: (blocks, session) => call({ id: ++nextId, op: "primeBlocks", blocks, session }).then(() => undefined),
   };
 }

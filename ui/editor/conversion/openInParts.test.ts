@@ -7,6 +7,8 @@ import { createTestConversions } from "../../testing/editorDocument";
 import { collectedMarkdown } from "./markdownCorpus";
 import { independentPieces } from "./fastMarkdown/independentPieces";
 import { markdownToHtml, markdownToHtmlInParts } from "./markdownToHtml";
+import type { BlockPatch } from "./blockMarkdown";
+import { createInProcessRunner } from "./conversionRunner";
 
 const { editorDocOf, normalizeThroughSchema, parseEditorBlocks, serializeEditorDoc } = createEditorCodec();
 const { markdownToEditor } = createTestConversions();
@@ -116,6 +118,36 @@ describe("reading a document in parts", () => {
     const comment = "<!--\n\nText in a comment\n\n-->\n\nAfter\n";
     expect([...independentPieces(comment, 1)]).toEqual([comment]);
   });
+
+  it.each([
+    ["keeps", false],
+    ["lost", true],
+  ])(
+    "sends of a large document only the blocks after those the runner was primed with, and all where it %s them",
+    async (_kept, forgets) => {
+      const markdown = sampleMarkdown(150_000, 4);
+      const runner = createInProcessRunner();
+      const patches: BlockPatch[] = [];
+      const recording = createTestConversions({
+        ...runner,
+        primeBlocks: forgets ? () => Promise.resolve() : runner.primeBlocks,
+        blocksToMarkdown: (patch) => {
+          patches.push(patch);
+          return runner.blocksToMarkdown(patch);
+        },
+      });
+      const opened = await recording.markdownToEditor(markdown);
+      expect(opened.canonicalMarkdown).toBe(htmlToMarkdown(normalizeThroughSchema(markdownToHtml(markdown)).html));
+      const blockCount = parseEditorBlocks(opened.editorContent).length;
+      expect(patches[0].primed?.count).toBeGreaterThan(0);
+      expect(patches[0].insert.length + patches[0].primed!.count).toBe(blockCount);
+      // Refused, then sent whole.
+      expect(patches.map((patch) => patch.insert.length)).toEqual(
+        forgets ? [patches[0].insert.length, blockCount] : [patches[0].insert.length],
+      );
+    },
+    120_000,
+  );
 
   it("opens a large document in several parts, with the content and Markdown of reading it at once", async () => {
     const markdown = sampleMarkdown(150_000, 4);
