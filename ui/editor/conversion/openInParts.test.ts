@@ -85,7 +85,11 @@ describe("reading a document in parts", () => {
         documents,
         fc.integer({ min: 1, max: 4 }),
         fc.integer({ min: 1, max: 60 }),
-        (markdown, size, charsPerPiece) => void expectSameAsAtOnce(markdown, size, charsPerPiece),
+        (markdown, size, charsPerPiece) => {
+          expectSameAsAtOnce(markdown, size, charsPerPiece);
+          // As written on Windows: every line ending in CR LF.
+          expectSameAsAtOnce(markdown.replaceAll("\n", "\r\n"), size, charsPerPiece);
+        },
       ),
       {
         numRuns: 400,
@@ -99,6 +103,7 @@ describe("reading a document in parts", () => {
     for (const { text } of files) {
       expectSameAsAtOnce(text, 5);
       expectSameAsAtOnce(text, 5, 500);
+      expectSameAsAtOnce(text.replaceAll("\n", "\r\n"), 5, 500);
     }
   }, 300_000);
 
@@ -117,6 +122,11 @@ describe("reading a document in parts", () => {
     expect([...independentPieces(fence, 1)]).toEqual(["Intro\n\n", fence.slice("Intro\n\n".length)]);
     const comment = "<!--\n\nText in a comment\n\n-->\n\nAfter\n";
     expect([...independentPieces(comment, 1)]).toEqual([comment]);
+    // Every line ending in CR LF: cut where the text with line feeds is; a lone CR keeps it whole.
+    const windows = sample.replaceAll("\n", "\r\n");
+    const windowsPieces = [...independentPieces(windows, 10_000)];
+    expect(windowsPieces.map((piece) => piece.replaceAll("\r\n", "\n"))).toEqual(pieces);
+    expect([...independentPieces(windows.replace("\r\n", "\r"), 10_000)]).toHaveLength(1);
   });
 
   it.each([

@@ -140,8 +140,13 @@ function withDefinitions(
   return children;
 }
 
+/** Whether the fast reading reads the text as its line-feed form, the CRs put back after. */
+export function readsAsLineFeeds(markdown: string): boolean {
+  return markdown.includes("\r") && !CR_LF_TO_REMARK.test(markdown) && endsLinesWithCrLf(markdown);
+}
+
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
-  if (markdown.includes("\r") && !CR_LF_TO_REMARK.test(markdown) && endsLinesWithCrLf(markdown)) {
+  if (readsAsLineFeeds(markdown)) {
     return withCrLf(fastMarkdownToMdast(markdown.replaceAll("\r\n", "\n"), (text) => remarkParse(text)));
   }
   if (ALWAYS_TO_REMARK.test(markdown)) return remarkParse(markdown);

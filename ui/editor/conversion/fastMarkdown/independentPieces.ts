@@ -1,4 +1,4 @@
-import { WHOLE_TEXT_TO_REMARK } from "./fastMarkdownToMdast";
+import { readsAsLineFeeds, WHOLE_TEXT_TO_REMARK } from "./fastMarkdownToMdast";
 import { blockTokensOf } from "./markdownItParser";
 import { isClosedFence } from "./trustedSegments";
 
@@ -11,8 +11,9 @@ import { isClosedFence } from "./trustedSegments";
 // read after it reaches back, unless the block open before the empty line goes on past it: a fence
 // not closed, an HTML block of the kinds that run to an end marker, indented code. Those cuts are not
 // made. Texts where one part can change another (link reference definitions, footnotes) or that
-// the reader takes whole for other reasons (carriage returns, a zero-width no-break space inside)
-// stay whole.
+// the reader takes whole for other reasons (carriage returns other than at the end of every line, a
+// zero-width no-break space inside) stay whole. A text whose every line ends in CR LF is read as its
+// line-feed form is, so it is cut where that would be.
 
 /** Blocks that an empty line and a paragraph line at the left edge are sure to have ended. */
 const CLOSED_BY_PARAGRAPH = new Set([
@@ -53,11 +54,13 @@ export function* independentPieces(
   charsPerPiece: number,
   firstChars = charsPerPiece,
 ): Generator<string, void, undefined> {
-  if (markdown.length <= firstChars || WHOLE_TEXT_TO_REMARK.test(markdown) || markdown.includes("\ufeff", 1)) {
+  const crLf = readsAsLineFeeds(markdown);
+  const whole = crLf ? /\]:|\[\^/ : WHOLE_TEXT_TO_REMARK;
+  if (markdown.length <= firstChars || whole.test(markdown) || markdown.includes("\ufeff", 1)) {
     yield markdown;
     return;
   }
-  const cut = /\n[ \t]*\n(?=[A-Za-z])/g;
+  const cut = crLf ? /\r\n[ \t]*\r\n(?=[A-Za-z])/g : /\n[ \t]*\n(?=[A-Za-z])/g;
   let start = 0;
   let size = Math.min(firstChars, charsPerPiece);
   let reach = size;
@@ -67,7 +70,7 @@ export function* independentPieces(
     if (!found) break;
     const end = found.index + found[0].length;
     const piece = markdown.slice(start, end);
-    if (endsClosed(piece)) {
+    if (endsClosed(crLf ? piece.replaceAll("\r\n", "\n") : piece)) {
       yield piece;
       start = end;
       size = Math.min(size * 2, charsPerPiece);
