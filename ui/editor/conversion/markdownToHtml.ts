@@ -1,4 +1,4 @@
-import type { Root, RootContent } from "mdast";
+import type { Definition, Nodes, Root, RootContent } from "mdast";
 import rehypeStringify from "rehype-stringify";
 import remarkGfm from "remark-gfm";
 import remarkParse from "remark-parse";
@@ -85,13 +85,27 @@ export function markdownToHtml(markdown: string, lossy?: LossyCounter): string {
   return writeHtml(readCounted(markdown, lossy));
 }
 
+/** The link definitions of a tree, wherever they stand, in the order a walk of it meets them. */
+function definitionsIn(tree: Root): Definition[] {
+  const found: Definition[] = [];
+  const pending: Nodes[] = [tree];
+  for (let node = pending.pop(); node; node = pending.pop()) {
+    if (node.type === "definition") found.push(node);
+    else if (node.type === "root" || node.type === "blockquote" || node.type === "list" || node.type === "listItem") {
+      for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
+    }
+  }
+  return found;
+}
+
 /**
  * The same HTML, handed out in parts of whole top-level blocks as it is written, so a reader can
  * start on the first part while the rest is still being written. `onPart` gets every part but the
  * last, which is returned; joined with line breaks the parts are exactly `markdownToHtml`'s HTML.
  * The first piece read and the first part are small, so that the reader starts at once; later ones
- * grow to `charsPerPiece` and `blocksPerPart`. A text with definitions (links by reference,
- * footnotes) is written at once: its blocks refer to each other.
+ * grow to `charsPerPiece` and `blocksPerPart`. A text with link definitions is read whole (they serve
+ * references anywhere) and each part written with all of them; one with footnotes is written at once
+ * (their notes follow the last block).
  */
 export function markdownToHtmlInParts(
   markdown: string,
@@ -100,21 +114,33 @@ export function markdownToHtmlInParts(
   blocksPerPart = 200,
   charsPerPiece = 200_000,
 ): string {
-  if (markdown.includes("]:")) return writeHtml(readCounted(markdown, lossy));
-  // Read a piece at a time, so the first parts go out before the whole text is read.
-  let blocks: RootContent[] = [];
+  const hasDefinitions = markdown.includes("]:");
+  if (hasDefinitions && markdown.includes("[^")) return writeHtml(readCounted(markdown, lossy));
   let partSize = Math.min(blocksPerPart, FIRST_PART_BLOCKS);
-  for (const piece of independentPieces(markdown, charsPerPiece, Math.min(charsPerPiece, FIRST_PIECE_CHARS))) {
-    blocks = blocks.concat(readCounted(piece, lossy).children);
+  /** Hands out parts of the blocks while more than a part is left; answers the blocks left. */
+  const handOut = (blocks: RootContent[], write: (children: RootContent[]) => string): RootContent[] => {
     let start = 0;
     while (start + partSize < blocks.length) {
-      onPart(writeHtml({ type: "root", children: blocks.slice(start, start + partSize) }));
+      onPart(write(blocks.slice(start, start + partSize)));
       start += partSize;
       partSize = Math.min(blocksPerPart, partSize * 2);
     }
-    blocks = blocks.slice(start);
+    return blocks.slice(start);
+  };
+  if (hasDefinitions) {
+    const tree = readCounted(markdown, lossy);
+    const definitions = definitionsIn(tree);
+    const withDefinitions = (children: RootContent[]) =>
+      writeHtml({ type: "root", children: [...definitions, ...children] });
+    return withDefinitions(handOut(tree.children, withDefinitions));
   }
-  return writeHtml({ type: "root", children: blocks });
+  const alone = (children: RootContent[]) => writeHtml({ type: "root", children });
+  // Read a piece at a time, so the first parts go out before the whole text is read.
+  let blocks: RootContent[] = [];
+  for (const piece of independentPieces(markdown, charsPerPiece, Math.min(charsPerPiece, FIRST_PIECE_CHARS))) {
+    blocks = handOut(blocks.concat(readCounted(piece, lossy).children), alone);
+  }
+  return alone(blocks);
 }
 
 /** The same conversion through remark and unified alone: the reference the fast paths are held to. */

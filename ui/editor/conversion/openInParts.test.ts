@@ -107,6 +107,18 @@ describe("reading a document in parts", () => {
     }
   }, 300_000);
 
+  it("hands out a text with link definitions in parts, each part's references found wherever they are defined", () => {
+    const sample = sampleMarkdown(60_000, 4);
+    const markdown =
+      `See [the intro][intro] and [Intro].\n\n${sample}\n\n> [late]: https://example.com/late\n\n` +
+      `[intro]: https://example.com/intro "Intro"\n\n[intro]: https://example.com/second\n\nLast [late] one.\n`;
+    expect(expectSameAsAtOnce(markdown, 20)).toBeGreaterThan(3);
+    const { html } = readInParts(markdown, 20);
+    expect(html).toMatch(/<a [^>]*href="https:\/\/example\.com\/intro"[^>]*>the intro<\/a>/);
+    expect(html).toMatch(/<a [^>]*href="https:\/\/example\.com\/late"[^>]*>late<\/a>/);
+    expect(html).not.toContain("second");
+  });
+
   it("reads a long text in pieces, not cutting where a block goes on past an empty line", () => {
     const sample = sampleMarkdown(150_000, 4);
     const pieces = [...independentPieces(sample, 10_000)];
