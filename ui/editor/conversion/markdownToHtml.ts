@@ -85,17 +85,33 @@ export function markdownToHtml(markdown: string, lossy?: LossyCounter): string {
   return writeHtml(readCounted(markdown, lossy));
 }
 
-/** The link definitions of a tree, wherever they stand, in the order a walk of it meets them. */
-function definitionsIn(tree: Root): Definition[] {
-  const found: Definition[] = [];
+/** The first link definition of each label in a tree, wherever it stands, as the writers find it. */
+function definitionsByLabel(tree: Root): Map<string, Definition> {
+  const found = new Map<string, Definition>();
   const pending: Nodes[] = [tree];
   for (let node = pending.pop(); node; node = pending.pop()) {
-    if (node.type === "definition") found.push(node);
-    else if (node.type === "root" || node.type === "blockquote" || node.type === "list" || node.type === "listItem") {
+    if (node.type === "definition") {
+      const label = String(node.identifier).toUpperCase();
+      if (!found.has(label)) found.set(label, node);
+    } else if (node.type === "root" || node.type === "blockquote" || node.type === "list" || node.type === "listItem") {
       for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
     }
   }
   return found;
+}
+
+/** The definitions the references in these blocks use. */
+function definitionsUsedIn(blocks: readonly RootContent[], byLabel: Map<string, Definition>): Definition[] {
+  const used = new Set<Definition>();
+  const pending: Nodes[] = [...blocks];
+  for (let node = pending.pop(); node; node = pending.pop()) {
+    if (node.type === "linkReference" || node.type === "imageReference") {
+      const definition = byLabel.get(String(node.identifier).toUpperCase());
+      if (definition) used.add(definition);
+    }
+    if ("children" in node) for (const child of node.children) pending.push(child);
+  }
+  return [...used];
 }
 
 /**
@@ -104,7 +120,7 @@ function definitionsIn(tree: Root): Definition[] {
  * last, which is returned; joined with line breaks the parts are exactly `markdownToHtml`'s HTML.
  * The first piece read and the first part are small, so that the reader starts at once; later ones
  * grow to `charsPerPiece` and `blocksPerPart`. A text with link definitions is read whole (they serve
- * references anywhere) and each part written with all of them; one with footnotes is written at once
+ * references anywhere) and each part written with those its references use; one with footnotes is written at once
  * (their notes follow the last block).
  */
 export function markdownToHtmlInParts(
@@ -129,9 +145,9 @@ export function markdownToHtmlInParts(
   };
   if (hasDefinitions) {
     const tree = readCounted(markdown, lossy);
-    const definitions = definitionsIn(tree);
+    const byLabel = definitionsByLabel(tree);
     const withDefinitions = (children: RootContent[]) =>
-      writeHtml({ type: "root", children: [...definitions, ...children] });
+      writeHtml({ type: "root", children: [...definitionsUsedIn(children, byLabel), ...children] });
     return withDefinitions(handOut(tree.children, withDefinitions));
   }
   const alone = (children: RootContent[]) => writeHtml({ type: "root", children });
