@@ -255,6 +255,20 @@ describe("a long block container's view after an update", () => {
     }
   });
 
+  it("goes to another long document of the same content without comparing the two block by block", () => {
+    const plugins = [decorationsPlugin, highlightsPlugin];
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins }));
+    const copy = EditorState.create({ doc: documentOf(400), plugins });
+    expect(copy.doc.eq(view.state.doc)).toBe(true);
+    const compared = vi.spyOn(Object.getPrototypeOf(copy.doc) as { eq(other: unknown): boolean }, "eq");
+    view.updateState(copy);
+    expect(compared.mock.calls.length).toBeLessThan(20);
+    compared.mockRestore();
+    view.dispatch(view.state.tr.insertText("x", 3));
+    expect(shownHtml(view)).toBe(shownHtml(viewOf(view.state)));
+    expect(view.state.doc.firstChild!.textContent).toMatch(/^..x/);
+  });
+
   it("touches only the changed run when a letter is typed in the middle", () => {
     const plan: DecorationPlan = (doc) => {
       const boundaries = topLevelBoundaries(doc);
