@@ -444,27 +444,29 @@ class Writer {
 
   /** The definition a reference uses: the first of its label in the tree, as remark-rehype finds it. */
   private definition(identifier: string): Definition {
-    if (this.definitions === undefined) {
-      this.definitions = new Map();
-      const pending: Nodes[] = [this.tree];
-      for (let node = pending.pop(); node; node = pending.pop()) {
-        if (node.type === "definition") {
-          const id = String(node.identifier).toUpperCase();
-          if (!this.definitions.has(id)) this.definitions.set(id, node);
-        } else if (
-          node.type === "root" ||
-          node.type === "blockquote" ||
-          node.type === "list" ||
-          node.type === "listItem"
-        ) {
-          for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
-        }
-      }
-    }
-    const definition = this.definitions.get(String(identifier).toUpperCase());
+    this.definitions ??= definitionsByLabel(this.tree);
+    const definition = this.definitions.get(definitionLabel(identifier));
     if (definition === undefined) throw new NotWrittenHere();
     return definition;
   }
+}
+
+/** The key a reference's or a definition's identifier is looked up by. */
+export const definitionLabel = (identifier: string): string => String(identifier).toUpperCase();
+
+/** The first link definition of each label in a tree, wherever it stands: the one its references use. */
+export function definitionsByLabel(tree: Root): Map<string, Definition> {
+  const found = new Map<string, Definition>();
+  const pending: Nodes[] = [tree];
+  for (let node = pending.pop(); node; node = pending.pop()) {
+    if (node.type === "definition") {
+      const label = definitionLabel(node.identifier);
+      if (!found.has(label)) found.set(label, node);
+    } else if (node.type === "root" || node.type === "blockquote" || node.type === "list" || node.type === "listItem") {
+      for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
+    }
+  }
+  return found;
 }
 
 /**

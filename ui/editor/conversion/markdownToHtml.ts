@@ -5,7 +5,7 @@ import remarkParse from "remark-parse";
 import remarkRehype, { defaultHandlers, type Options as RemarkRehypeOptions } from "remark-rehype";
 import { unified } from "unified";
 import { BLOCK_NESTING_LIMIT, flattenDeepBlocks } from "./deepBlocks";
-import { writeHtmlDirectly } from "./directHtml";
+import { definitionLabel, definitionsByLabel, writeHtmlDirectly } from "./directHtml";
 import { fastMarkdownToMdast } from "./fastMarkdown/fastMarkdownToMdast";
 import { independentPieces } from "./fastMarkdown/independentPieces";
 import type { createLossyCounter } from "./lossyContent";
@@ -85,28 +85,13 @@ export function markdownToHtml(markdown: string, lossy?: LossyCounter): string {
   return writeHtml(readCounted(markdown, lossy));
 }
 
-/** The first link definition of each label in a tree, wherever it stands, as the writers find it. */
-function definitionsByLabel(tree: Root): Map<string, Definition> {
-  const found = new Map<string, Definition>();
-  const pending: Nodes[] = [tree];
-  for (let node = pending.pop(); node; node = pending.pop()) {
-    if (node.type === "definition") {
-      const label = String(node.identifier).toUpperCase();
-      if (!found.has(label)) found.set(label, node);
-    } else if (node.type === "root" || node.type === "blockquote" || node.type === "list" || node.type === "listItem") {
-      for (let i = node.children.length - 1; i >= 0; i -= 1) pending.push(node.children[i]);
-    }
-  }
-  return found;
-}
-
 /** The definitions the references in these blocks use. */
 function definitionsUsedIn(blocks: readonly RootContent[], byLabel: Map<string, Definition>): Definition[] {
   const used = new Set<Definition>();
   const pending: Nodes[] = [...blocks];
   for (let node = pending.pop(); node; node = pending.pop()) {
     if (node.type === "linkReference" || node.type === "imageReference") {
-      const definition = byLabel.get(String(node.identifier).toUpperCase());
+      const definition = byLabel.get(definitionLabel(node.identifier));
       if (definition) used.add(definition);
     }
     if ("children" in node) for (const child of node.children) pending.push(child);
@@ -120,8 +105,8 @@ function definitionsUsedIn(blocks: readonly RootContent[], byLabel: Map<string, 
  * last, which is returned; joined with line breaks the parts are exactly `markdownToHtml`'s HTML.
  * The first piece read and the first part are small, so that the reader starts at once; later ones
  * grow to `charsPerPiece` and `blocksPerPart`. A text with link definitions is read whole (they serve
- * references anywhere) and each part written with those its references use; one with footnotes is written at once
- * (their notes follow the last block).
+ * references anywhere) and each part written with those its references use; one with footnotes is
+ * written at once (their notes follow the last block).
  */
 export function markdownToHtmlInParts(
   markdown: string,
