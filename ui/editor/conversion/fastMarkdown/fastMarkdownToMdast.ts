@@ -68,7 +68,8 @@ function withCrLf(tree: Root): Root {
     if ("value" in node && typeof node.value === "string") node.value = node.value.replaceAll("\n", "\r\n");
     if ("title" in node && typeof node.title === "string") node.title = node.title.replaceAll("\n", "\r\n");
     if ("alt" in node && typeof node.alt === "string") node.alt = node.alt.replaceAll("\n", "\r\n");
-    if ("children" in node && Array.isArray(node.children)) pending.push(...(node.children as Node[]));
+    if ("children" in node && Array.isArray(node.children))
+      for (const child of node.children as Node[]) pending.push(child);
   }
   return tree;
 }
@@ -147,7 +148,7 @@ export function readsAsLineFeeds(markdown: string): boolean {
 
 export function fastMarkdownToMdast(markdown: string, remarkParse: RemarkParse): Root {
   if (readsAsLineFeeds(markdown)) {
-    return withCrLf(fastMarkdownToMdast(markdown.replaceAll("\r\n", "\n"), (text) => remarkParse(text)));
+    return withCrLf(fastMarkdownToMdast(markdown.replaceAll("\r\n", "\n"), remarkParse));
   }
   if (ALWAYS_TO_REMARK.test(markdown)) return remarkParse(markdown);
   let tree: Root | null = null;
