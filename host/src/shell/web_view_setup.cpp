@@ -4,8 +4,12 @@
 #include "shell/asset_scheme.h"
 #include "shell/pure/navigation_rule.h"
 #include "shell/pure/own_origin.h"
+#include "shell/pure/script_engine_memory.h"
 #include "shell/pure/spelling_languages.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +58,17 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
 // opening a document runs the page's and the conversion worker's code for well under a second, and
 // compiling it for that tier on background threads took more processor time than the page and the worker
 // together (on two cores opening 1 MB took ~1.05 s with it, ~0.78 s without; with eight cores and a
-// keystroke in 10 MB the two are the same). A value the user set is kept.
-void tuneScriptEngine() { g_setenv("JSC_useFTLJIT", "false", FALSE); }
+// keystroke in 10 MB the two are the same). The engine's heaps are sized as on a machine of at most
+// 15 GiB (scriptEngineMemorySize). Values the user set are kept.
+void tuneScriptEngine() {
+  g_setenv("JSC_useFTLJIT", "false", FALSE);
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return;
+  const std::uint64_t size =
+      scriptEngineMemorySize(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
+  if (size != 0) g_setenv("JSC_forceRAMSize", std::to_string(size).c_str(), FALSE);
+}
 
 GObjectPtr<WebKitWebContext> createWebContext() {
   const std::string data = dataFolder(g_get_user_data_dir());
