@@ -208,6 +208,25 @@ describe("text counting", () => {
     }
   });
 
+  it("counts the UTF-8 size of any stretch as the text encoder writes it", () => {
+    const random = randomOf(13);
+    const encoder = new TextEncoder();
+    for (let round = 0; round < 300; round += 1) {
+      // Stretches of plain text of every length around the one the count skips, between other characters.
+      let text = "";
+      for (let piece = random.below(12); piece > 0; piece -= 1) {
+        text +=
+          "a".repeat(random.below(3) === 0 ? random.below(400) : random.below(40)) +
+          randomText(random, random.below(4));
+      }
+      const from = random.below(text.length + 1);
+      const to = from + random.below(text.length - from + 1);
+      expect(utf8Length(text, from, to), JSON.stringify([text, from, to])).toBe(
+        encoder.encode(text.slice(from, to)).length,
+      );
+    }
+  });
+
   it("finds the changed middle and its UTF-8 size without cutting a surrogate pair", () => {
     const random = randomOf(11);
     const encoder = new TextEncoder();

@@ -2,16 +2,38 @@ import { commonEnds } from "./textDifference";
 
 // The size of a text written as UTF-8: what Save would write for the document's Markdown.
 
+// A long stretch of plain ASCII is skipped faster by the regular expression engine than counted in
+// a loop (10 MB of it: ~5 against ~12 ms in the app's engine), but each skip costs a search of its
+// own; so the loop hands over only after this many ASCII characters in a row, and a text with other
+// characters every few dozen costs what the loop alone costs.
+const ASCII_BEFORE_SKIPPING = 128;
+
 /**
  * The UTF-8 bytes of `text` from `from` to `to`. A lone surrogate is written as U+FFFD (3 bytes), as
  * the page's text encoder writes it.
  */
 export function utf8Length(text: string, from = 0, to = text.length): number {
+  const beyondAscii = /[^\0-\x7f]/g;
+  // The search never looks past the end of the stretch counted.
+  const searched = to === text.length ? text : text.slice(0, to);
   let bytes = 0;
+  let ascii = 0;
   for (let i = from; i < to; i += 1) {
     const unit = text.charCodeAt(i);
-    if (unit < 0x80) bytes += 1;
-    else if (unit < 0x800) bytes += 2;
+    if (unit < 0x80) {
+      bytes += 1;
+      ascii += 1;
+      if (ascii < ASCII_BEFORE_SKIPPING) continue;
+      beyondAscii.lastIndex = i + 1;
+      const found = beyondAscii.exec(searched);
+      const next = found === null ? to : found.index;
+      bytes += next - (i + 1);
+      i = next - 1;
+      ascii = 0;
+      continue;
+    }
+    ascii = 0;
+    if (unit < 0x800) bytes += 2;
     else if (unit >= 0xd800 && unit <= 0xdbff && i + 1 < to) {
       const next = text.charCodeAt(i + 1);
       if (next >= 0xdc00 && next <= 0xdfff) {
