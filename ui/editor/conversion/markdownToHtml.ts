@@ -138,7 +138,7 @@ export function markdownToHtmlInParts(
   const alone = (children: RootContent[]) => writeHtml({ type: "root", children });
   // Read a piece at a time, so the first parts go out before the whole text is read.
   let blocks: RootContent[] = [];
-  for (const piece of independentPieces(markdown, charsPerPiece, Math.min(charsPerPiece, FIRST_PIECE_CHARS))) {
+  for (const piece of independentPieces(markdown, charsPerPiece, FIRST_PIECE_CHARS)) {
     blocks = handOut(blocks.concat(readCounted(piece, lossy).children), alone);
   }
   return alone(blocks);

@@ -56,13 +56,13 @@ export function* independentPieces(
 ): Generator<string, void, undefined> {
   const crLf = readsAsLineFeeds(markdown);
   const whole = crLf ? /\]:|\[\^/ : WHOLE_TEXT_TO_REMARK;
-  if (markdown.length <= firstChars || whole.test(markdown) || markdown.includes("\ufeff", 1)) {
+  let size = Math.min(firstChars, charsPerPiece);
+  if (markdown.length <= size || whole.test(markdown) || markdown.includes("\ufeff", 1)) {
     yield markdown;
     return;
   }
   const cut = crLf ? /\r\n[ \t]*\r\n(?=[A-Za-z])/g : /\n[ \t]*\n(?=[A-Za-z])/g;
   let start = 0;
-  let size = Math.min(firstChars, charsPerPiece);
   let reach = size;
   for (;;) {
     cut.lastIndex = start + reach;
