@@ -5,6 +5,7 @@
 #include "shell/page_scripts.h"
 #include "shell/pure/own_origin.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,13 +25,20 @@ class ScriptReplyChannel final : public bridge::AnswerChannel {
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
 
   void deliver(const std::string& answerText) override {
+    // A large answer (a file's text) is made in a script context of its own, gone once the answer is
+    // sent: made in the bridge's context, its string stayed in this process's script heap until that
+    // heap was next collected (a 10 MB file's answer kept ~10 MB for ~12 s).
+    const GObjectPtr<JSCContext> own(answerText.size() >= kOwnContextBytes ? jsc_context_new() : nullptr);
     // Made from the text's bytes and length, the string of a whole file's answer is made several times
     // faster than from a C string (and a plain ASCII text stays a string of one byte a character).
     // The value copies the bytes.
     const GBytesPtr bytes(g_bytes_new_static(answerText.data(), answerText.size()));
-    const GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_.get(), bytes.get()));
+    const GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(own ? own.get() : context_.get(), bytes.get()));
     webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
+
+  // A context costs ~0.6 ms to make and drop.
+  static constexpr std::size_t kOwnContextBytes = 256 * 1024;
 
  private:
   std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref> reply_;

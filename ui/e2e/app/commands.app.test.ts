@@ -5,6 +5,8 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { invokeInApp, launchApp, waitFor, type AppSession } from "./appHarness";
 
+const LARGE_TEXT = "# Large\n\n" + "A line of prose, café ✓ 😀, and more of it.\n".repeat(20_000);
+
 describe("host commands called from the real page", () => {
   let app: AppSession;
   let folder: string;
@@ -25,6 +27,13 @@ describe("host commands called from the real page", () => {
     expect(await invokeInApp(app, "read_text_file", { path: join(folder, "notes.md") })).toMatchObject({
       ok: true,
       value: "# Notes\r\n\r\ncafé ✓ 😀\r\n",
+    });
+    // Large enough that the host answers it from a script context of its own.
+    const large = join(mkdtempSync(join(tmpdir(), "vellux-commands-large-")), "large.md");
+    writeFileSync(large, LARGE_TEXT);
+    expect(await invokeInApp(app, "read_text_file", { path: large })).toMatchObject({
+      ok: true,
+      value: LARGE_TEXT,
     });
     const target = join(folder, "saved.md");
     expect(await invokeInApp(app, "save_text_file", { path: target, content: "# Saved ✓\n" })).toMatchObject({
