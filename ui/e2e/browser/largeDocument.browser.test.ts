@@ -106,4 +106,28 @@ describe("a long document", () => {
     const expected = markdown.replace("## Part 0", "## Start Part 0").replace(/\n$/, " end\n");
     await expect.poll(() => host.readFile("/home/u/long.md"), { timeout: 20_000 }).toBe(expected);
   });
+
+  it("replaces the worker that read a document of a megabyte once it is idle, and saves the edits after that exactly", async () => {
+    const long = Array.from({ length: 9000 }, (_, i) => `Paragraph ${i} ${"word ".repeat(i % 40)}`.trim()).join("\n\n");
+    const hosted = await start({ files: { "/home/u/huge.md": `# Huge\n\n${long}\n` } });
+    const { page, host } = hosted;
+    const workers: { closed: boolean }[] = [];
+    page.on("worker", (worker) => {
+      const seen = { closed: false };
+      workers.push(seen);
+      worker.on("close", () => (seen.closed = true));
+    });
+    hosted.host.answerOpenDialog("/home/u/huge.md");
+    await page.getByRole("button", { name: "Open", exact: true }).click();
+    await page.locator(`${editorSelector} h1`).waitFor();
+    // The first worker ends, its successor lives on.
+    const renewed = () =>
+      workers.length >= 2 && workers.slice(0, -1).every((worker) => worker.closed) && !workers.at(-1)!.closed;
+    await expect.poll(renewed, { timeout: 20_000 }).toBe(true);
+    await page.locator(`${editorSelector} h1`).click();
+    await page.keyboard.press("End");
+    await page.keyboard.type(" again");
+    await page.keyboard.press("Control+s");
+    await expect.poll(() => host.readFile("/home/u/huge.md"), { timeout: 20_000 }).toBe(`# Huge again\n\n${long}\n`);
+  });
 });

@@ -200,4 +200,68 @@ describe("block-by-block conversion", () => {
       { numRuns: 400 },
     );
   }, 120_000);
+
+  it("a mirror restored from another's state, as a message carries it, answers every later patch as that one would", async () => {
+    const pool: string[] = [];
+    for (const markdown of [...BLOCKS, "```\nopen fence"]) {
+      const { editorContent } = await markdownToEditor(markdown);
+      const doc = parseEditorHtml(editorContent);
+      for (let i = 0; i < doc.childCount; i += 1) pool.push(blockHtml(doc.child(i)));
+    }
+    const block = fc.constantFrom(...pool);
+    const edit = fc.record({
+      copy: fc.constantFrom(0, 1),
+      at: fc.nat(),
+      deleteCount: fc.nat({ max: 3 }),
+      insert: fc.array(block, { maxLength: 3 }),
+    });
+    fc.assert(
+      fc.property(
+        fc.array(block, { maxLength: 8 }),
+        fc.array(block, { maxLength: 8 }),
+        fc.array(edit, { maxLength: 10 }),
+        fc.nat(),
+        (first, second, edits, handOverAt) => {
+          let mirror = createBlockMirror();
+          const reference = createBlockMirror();
+          const blocks = [first.slice(), second.slice()];
+          for (const copy of [0, 1]) {
+            const patch = { reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks[copy], copy };
+            expect(mirror.apply(patch)).toEqual(reference.apply(patch));
+          }
+          edits.forEach(({ copy, at, deleteCount, insert }, i) => {
+            if (i === handOverAt % (edits.length + 1)) {
+              const next = createBlockMirror();
+              next.restore(structuredClone(mirror.state()));
+              mirror = next;
+            }
+            const start = at % (blocks[copy].length + 1);
+            const removed = Math.min(deleteCount, blocks[copy].length - start);
+            const patch = { reset: false, baseCount: blocks[copy].length, start, deleteCount: removed, insert, copy };
+            blocks[copy].splice(start, removed, ...insert);
+            expect(mirror.apply(patch)).toEqual(reference.apply(patch));
+          });
+        },
+      ),
+      { numRuns: 200 },
+    );
+  }, 120_000);
+
+  it("a restored mirror holds what its original was primed with", () => {
+    const p = (t: string) => `<p>${t}</p>`;
+    const blocks = [p("a"), p("b"), p("c")];
+    const mirror = createBlockMirror();
+    mirror.prime(blocks.slice(0, 2), 4);
+    const restored = createBlockMirror();
+    restored.restore(structuredClone(mirror.state()));
+    const patch: BlockPatch = {
+      reset: true,
+      baseCount: 0,
+      start: 0,
+      deleteCount: 0,
+      insert: blocks.slice(2),
+      primed: { session: 4, count: 2 },
+    };
+    expect(markdownAfter("", restored.apply(patch))).toBe("a\n\nb\n\nc\n");
+  });
 });

@@ -1,5 +1,5 @@
 import { conversionUnits, createUnitWriter, unitEntry, type UnitMarkdown } from "./conversionUnits";
-import { createDocumentCopy, OUT_OF_STEP, type CopyMarkdown } from "./documentCopy";
+import { createDocumentCopy, OUT_OF_STEP, type CopyMarkdown, type CopyState } from "./documentCopy";
 import { applyChange } from "./textChange";
 
 // The canonical Markdown of a document kept as the list of its top-level blocks' HTML. Each edit
@@ -37,6 +37,12 @@ export interface BlockPatch {
 /** The text a copy's answer makes of the text it answered before. */
 export function markdownAfter(before: string, answer: CopyMarkdown): string {
   return "whole" in answer ? answer.whole : applyChange(before, answer.change);
+}
+
+/** All a mirror holds, as plain data that a message can carry (`state`, `restore`). */
+export interface MirrorState {
+  readonly copies: [number, CopyState][];
+  readonly primed: { session: number | null; blocks: string[]; units: Map<string, UnitMarkdown> };
 }
 
 /**
@@ -96,6 +102,21 @@ export function createBlockMirror(convert: (unit: string) => string = createUnit
     clear(): void {
       copies.clear();
       dropPrimed();
+    },
+    /** Everything the mirror holds, for another runner to carry on from (`restore`). */
+    state(): MirrorState {
+      return {
+        copies: [...copies].map(([key, copy]) => [key, copy.state()]),
+        primed: { session: primedSession, blocks: primedBlocks, units: primed },
+      };
+    },
+    /** Takes the place of the mirror whose `state` this is; what this one held is dropped. */
+    restore(state: MirrorState): void {
+      copies.clear();
+      for (const [key, copyState] of state.copies) copies.set(key, createDocumentCopy(convert, copyState));
+      primedSession = state.primed.session;
+      primedBlocks = state.primed.blocks;
+      primed = state.primed.units;
     },
   };
 }

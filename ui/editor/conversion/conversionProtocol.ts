@@ -12,6 +12,13 @@ export type ConversionRequest =
   | { id: number; op: "primeBlocks"; blocks: string[]; session: number };
 
 /**
+ * A worker's copies of the documents passed on to a fresh worker, through the message port each of
+ * the two is sent with: the old worker (`handOver`) sends all its copies hold and ends; the new one
+ * (`takeOver`) answers no request before it has them.
+ */
+export type WorkerHandOver = { op: "handOver" } | { op: "takeOver" };
+
+/**
  * A reply marked `part` carries a piece of the answer; more replies to the same request follow. A
  * reply with `keep` carries the document's Markdown as a change from the one the worker sent before:
  * `result` replaces all but the kept characters at the start and at the end. The last reply to a

@@ -1,8 +1,9 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createBlockMirror } from "./blockMarkdown";
 import { answerConversionRequest } from "./answerConversionRequest";
-import type { ConversionReply, ConversionRequest } from "./conversionProtocol";
+import type { ConversionReply, ConversionRequest, WorkerHandOver } from "./conversionProtocol";
 import { CONVERSION_TIMEOUT_MESSAGE, createWorkerRunner } from "./conversionRunner";
+import { startConversionWorker } from "./conversionWorkerScope";
 import { markdownToHtml } from "./markdownToHtml";
 
 // A stand-in for the worker: answers with the real conversion when told to, or never.
@@ -38,8 +39,46 @@ class FakeWorker {
 
 const startFake = () => new FakeWorker() as unknown as Worker;
 
+// The real worker's code on this thread: messages cross as structured clones, in later tasks.
+class ScopedWorker {
+  static started: ScopedWorker[] = [];
+  closed = false;
+  /** Called after each message the page posts, before the worker gets it. */
+  static afterPost: (message: unknown) => void = () => {};
+  private toPage: ((event: MessageEvent<ConversionReply>) => void)[] = [];
+  private toWorker: ((event: MessageEvent<ConversionRequest | WorkerHandOver>) => void) | null = null;
+  constructor() {
+    ScopedWorker.started.push(this);
+    startConversionWorker({
+      addEventListener: (_type, listener) => (this.toWorker = listener),
+      postMessage: (reply) => {
+        const data = structuredClone(reply);
+        setTimeout(() => this.toPage.forEach((listener) => listener({ data } as MessageEvent<ConversionReply>)));
+      },
+      close: () => (this.closed = true),
+    });
+  }
+  addEventListener(type: string, listener: (event: MessageEvent<ConversionReply>) => void) {
+    if (type === "message") this.toPage.push(listener);
+  }
+  postMessage(message: ConversionRequest | WorkerHandOver, ports: MessagePort[] = []) {
+    const data = structuredClone(message);
+    setTimeout(() => {
+      if (!this.closed) this.toWorker?.({ data, ports } as unknown as MessageEvent<ConversionRequest>);
+    });
+    ScopedWorker.afterPost(message);
+  }
+  terminate() {
+    this.closed = true;
+  }
+}
+
+const startScoped = () => new ScopedWorker() as unknown as Worker;
+
 afterEach(() => {
   FakeWorker.started = [];
+  ScopedWorker.started = [];
+  ScopedWorker.afterPost = () => {};
   vi.useRealTimers();
 });
 
@@ -135,6 +174,36 @@ describe("worker runner", () => {
     expect(FakeWorker.started).toHaveLength(2);
     FakeWorker.started[1].answerNext();
     expect(await later).toBe("y\n");
+  });
+
+  it("once idle after much text, hands its copies to a fresh worker, which answers the next edits from them", async () => {
+    const runner = createWorkerRunner(startScoped, undefined, { afterChars: 30, idleMs: 20 });
+    const p = (t: string) => `<p>${t}</p>`;
+    const idle = () => new Promise((resolve) => setTimeout(resolve, 60));
+    // Little text: the worker stays.
+    expect(
+      await runner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: [p("a")] }),
+    ).toBe("a\n");
+    await idle();
+    expect(ScopedWorker.started).toHaveLength(1);
+
+    const blocks = [p("one"), p("two"), p("three"), p("four")];
+    expect(await runner.blocksToMarkdown({ reset: true, baseCount: 0, start: 0, deleteCount: 0, insert: blocks })).toBe(
+      "one\n\ntwo\n\nthree\n\nfour\n",
+    );
+    // An edit sent as the new worker starts waits for the copies.
+    let edited: Promise<string> | null = null;
+    ScopedWorker.afterPost = (message) => {
+      if ((message as WorkerHandOver).op !== "takeOver") return;
+      edited = runner.blocksToMarkdown({ reset: false, baseCount: 4, start: 1, deleteCount: 1, insert: [p("twenty")] });
+    };
+    await vi.waitFor(() => expect(edited).not.toBeNull());
+    expect(await edited).toBe("one\n\ntwenty\n\nthree\n\nfour\n");
+    expect(ScopedWorker.started).toHaveLength(2);
+    expect(ScopedWorker.started[0].closed).toBe(true);
+    expect(await runner.blocksToMarkdown({ reset: false, baseCount: 4, start: 3, deleteCount: 1, insert: [] })).toBe(
+      "one\n\ntwenty\n\nthree\n",
+    );
   });
 
   it("gives each request its own time limit, counted from when it starts running", async () => {

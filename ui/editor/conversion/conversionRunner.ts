@@ -1,4 +1,4 @@
-import type { ConversionReply, ConversionRequest, ConversionRunner } from "./conversionProtocol";
+import type { ConversionReply, ConversionRequest, ConversionRunner, WorkerHandOver } from "./conversionProtocol";
 import type { LossyContent } from "./lossyContent";
 import { createDocumentTextReceiver } from "./textChange";
 
@@ -18,13 +18,28 @@ export function createInProcessRunner(): ConversionRunner {
   };
 }
 
-/** How long one request may take before the worker is taken to be stuck: grows with the text. */
-export function conversionTimeLimitMs(request: ConversionRequest): number {
+/** How many characters of text or HTML a request hands the runner. */
+function charsOf(request: ConversionRequest): number {
   const blocks =
     request.op === "blocksToMarkdown" ? request.patch.insert : request.op === "primeBlocks" ? request.blocks : [];
-  const chars = "text" in request ? request.text.length : blocks.reduce((n, b) => n + b.length, 0);
-  return 20_000 + (chars / 1_000_000) * 20_000;
+  return "text" in request ? request.text.length : blocks.reduce((n, b) => n + b.length, 0);
 }
+
+/** How long one request may take before the worker is taken to be stuck: grows with the text. */
+export function conversionTimeLimitMs(request: ConversionRequest): number {
+  return 20_000 + (charsOf(request) / 1_000_000) * 20_000;
+}
+
+/**
+ * When a worker is replaced by a fresh one that takes over its copies: once it has been idle this long
+ * after it was handed this many characters since it started.
+ */
+export interface WorkerRenewal {
+  afterChars: number;
+  idleMs: number;
+}
+
+const DEFAULT_RENEWAL: WorkerRenewal = { afterChars: 1_000_000, idleMs: 1000 };
 
 /** The error of a request that ran past its time limit. */
 export const CONVERSION_TIMEOUT_MESSAGE =
@@ -34,8 +49,17 @@ export const CONVERSION_TIMEOUT_MESSAGE =
  * Runs the pipelines in a worker, answering requests in order. A request that runs past its time
  * limit (a text the parser handles very slowly) fails with an error and the worker is replaced, so
  * the page never waits forever; the new worker starts without a copy of the document.
+ *
+ * A worker that has converted much text (a large file opened) keeps the memory it used for it while
+ * it is idle: its script engine collects its heap only as it allocates more. Once such a worker has
+ * been idle for a while, a fresh worker takes over its copies of the documents and the old one ends,
+ * which gives that memory back (~75 MB after opening 10 MB).
  */
-export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conversionTimeLimitMs): ConversionRunner {
+export function createWorkerRunner(
+  startWorker: () => Worker,
+  timeLimitMs = conversionTimeLimitMs,
+  renewal: WorkerRenewal = DEFAULT_RENEWAL,
+): ConversionRunner {
   let nextId = 0;
   let worker: Worker | null = null;
   const pending = new Map<
@@ -49,6 +73,9 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     }
   >();
   let watchdog: ReturnType<typeof setTimeout> | null = null;
+  // The characters handed to the current worker, and the wait for it to be idle long enough to be renewed.
+  let handedChars = 0;
+  let renewalTimer: ReturnType<typeof setTimeout> | null = null;
   // The worker sends a document's Markdown as the change from the text it sent before.
   const documentText = createDocumentTextReceiver();
 
@@ -60,6 +87,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
   const replaceWorker = (error: Error) => {
     worker?.terminate();
     worker = null;
+    handedChars = 0;
     documentText.forget();
     failAll(error);
     armWatchdog();
@@ -94,6 +122,7 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
         }
         pending.delete(reply.id);
         armWatchdog();
+        scheduleRenewal();
         const { request } = waiter;
         if (reply.lossy) waiter.onLossyContent?.(reply.lossy);
         waiter.resolve(
@@ -102,7 +131,10 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
       } catch (error) {
         // A failed reply, or a part or change that could not be taken: the request fails, and any
         // later parts of it are dropped.
-        if (pending.delete(reply.id)) armWatchdog();
+        if (pending.delete(reply.id)) {
+          armWatchdog();
+          scheduleRenewal();
+        }
         if (isDocumentText) documentText.forget();
         waiter.reject(error instanceof Error ? error : new Error(String(error)));
       }
@@ -116,6 +148,26 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
     return started;
   };
 
+  // The old worker sends its copies straight to the new one: the page's thread never holds them.
+  function renewWorker() {
+    renewalTimer = null;
+    const old = worker;
+    if (old === null || pending.size > 0) return;
+    const channel = new MessageChannel();
+    old.postMessage({ op: "handOver" } satisfies WorkerHandOver, [channel.port1]);
+    worker = null;
+    handedChars = 0;
+    ensureWorker().postMessage({ op: "takeOver" } satisfies WorkerHandOver, [channel.port2]);
+  }
+
+  function scheduleRenewal() {
+    if (renewalTimer !== null) clearTimeout(renewalTimer);
+    renewalTimer = null;
+    if (pending.size === 0 && handedChars >= renewal.afterChars) {
+      renewalTimer = setTimeout(renewWorker, renewal.idleMs);
+    }
+  }
+
   const call = (
     request: ConversionRequest,
     onPart?: (html: string) => void,
@@ -123,6 +175,9 @@ export function createWorkerRunner(startWorker: () => Worker, timeLimitMs = conv
   ) =>
     new Promise<string>((resolve, reject) => {
       const target = ensureWorker();
+      handedChars += charsOf(request);
+      if (renewalTimer !== null) clearTimeout(renewalTimer);
+      renewalTimer = null;
       pending.set(request.id, { request, resolve, reject, onPart, onLossyContent });
       if (pending.size === 1) armWatchdog();
       target.postMessage(request);

@@ -101,21 +101,30 @@ export interface CopyEdit {
   insert: readonly string[];
 }
 
+/** All a copy holds, as plain data: what another runner's copy starts from to carry on from it. */
+export interface CopyState {
+  readonly blocks: string[];
+  readonly units: Unit[];
+  readonly total: number;
+  readonly inexact: number;
+  readonly earlier: Map<string, UnitMarkdown>;
+}
+
 /**
  * A copy of one document. `convert` writes a unit's Markdown; `primed` is looked up for a document
- * sent whole.
+ * sent whole. A copy made from another's `state` carries on where that one stands.
  */
-export function createDocumentCopy(convert: (unit: string) => string) {
-  let blocks: string[] = [];
-  let units: Unit[] = [];
+export function createDocumentCopy(convert: (unit: string) => string, from?: CopyState) {
+  let blocks: string[] = from?.blocks ?? [];
+  let units: Unit[] = from?.units ?? [];
   // The length of the text last given out.
-  let total = 0;
+  let total = from?.total ?? 0;
   // Units whose Markdown leaves a fence open.
-  let inexact = 0;
+  let inexact = from?.inexact ?? 0;
   // The unit Markdown of the document before the current one: opening it again reuses it instead of
   // converting every block anew. A patch that replaces every block of a document brings in another
   // document.
-  let earlier = new Map<string, UnitMarkdown>();
+  let earlier = from?.earlier ?? new Map<string, UnitMarkdown>();
 
   const entryFrom =
     (...known: Map<string, UnitMarkdown>[]) =>
@@ -139,6 +148,8 @@ export function createDocumentCopy(convert: (unit: string) => string) {
   }
 
   return {
+    /** What the copy holds now (not a copy of it: the copy goes on changing it). */
+    state: (): CopyState => ({ blocks, units, total, inexact, earlier }),
     /** Applies an edit and gives the document's Markdown; `primed` serves a document sent whole. */
     apply(edit: CopyEdit, primed: Map<string, UnitMarkdown>): CopyMarkdown {
       if (!edit.reset && blocks.length !== edit.baseCount) throw new Error(OUT_OF_STEP);
