@@ -67,7 +67,7 @@ function beginLoad({ host, conversions }: BeginServices, path: string): BegunLoa
 export function beginEarlyLoads(services: BeginServices, appState: AppState): EarlyLoads {
   const args = services.host.getLaunchArgs();
   args.catch(() => undefined);
-  const begun = args
+  let begun: Promise<{ path: string; load: BegunLoad } | null> | null = args
     .catch(() => [] as string[])
     .then((list) => {
       const named = launchDocumentArgument(list);
@@ -75,13 +75,13 @@ export function beginEarlyLoads(services: BeginServices, appState: AppState): Ea
       const path = named ?? last;
       return path === null ? null : { path: normalizePath(path), load: beginLoad(services, normalizePath(path)) };
     });
-  let taken = false;
   return {
     launchArgs: () => args,
     async take(path) {
       const early = await begun;
-      if (taken || early === null || early.path !== path) return null;
-      taken = true;
+      if (begun === null || early === null || early.path !== path) return null;
+      // Let go once handed out: the load holds the document's whole conversion until its opening ends.
+      begun = null;
       return early.load;
     },
   };
