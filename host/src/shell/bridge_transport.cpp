@@ -38,7 +38,7 @@ class ScriptReplyChannel final : public bridge::AnswerChannel {
   }
 
   // A context costs ~0.6 ms to make and drop.
-  static constexpr std::size_t kOwnContextBytes = 256 * 1024;
+  static constexpr std::size_t kOwnContextBytes = std::size_t{256} * 1024;
 
  private:
   std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref> reply_;
