@@ -160,9 +160,13 @@ export function createWorkerRunner(
     ensureWorker().postMessage({ op: "takeOver" } satisfies WorkerHandOver, [channel.port2]);
   }
 
-  function scheduleRenewal() {
+  function cancelRenewal() {
     if (renewalTimer !== null) clearTimeout(renewalTimer);
     renewalTimer = null;
+  }
+
+  function scheduleRenewal() {
+    cancelRenewal();
     if (pending.size === 0 && handedChars >= renewal.afterChars) {
       renewalTimer = setTimeout(renewWorker, renewal.idleMs);
     }
@@ -176,8 +180,7 @@ export function createWorkerRunner(
     new Promise<string>((resolve, reject) => {
       const target = ensureWorker();
       handedChars += charsOf(request);
-      if (renewalTimer !== null) clearTimeout(renewalTimer);
-      renewalTimer = null;
+      cancelRenewal();
       pending.set(request.id, { request, resolve, reject, onPart, onLossyContent });
       if (pending.size === 1) armWatchdog();
       target.postMessage(request);
