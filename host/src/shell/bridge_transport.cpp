@@ -37,10 +37,10 @@ class ScriptReplyChannel final : public bridge::AnswerChannel {
     webkit_script_message_reply_return_value(reply_.get(), value.get());
   }
 
+ private:
   // A context costs ~0.6 ms to make and drop.
   static constexpr std::size_t kOwnContextBytes = std::size_t{256} * 1024;
 
- private:
   std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref> reply_;
   GObjectPtr<JSCContext> context_;
 };
