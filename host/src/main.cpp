@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   // this large is mapped on its own and given back when freed.
   mallopt(M_MMAP_THRESHOLD, 512 * 1024);
   vellux::shell::tuneScriptEngine();
+  vellux::shell::drawWithoutGl();
   vellux::shell::StartupTrace trace;
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
   bool automation = false;

@@ -70,6 +70,16 @@ void tuneScriptEngine() {
   if (size != 0) g_setenv("JSC_forceRAMSize", std::to_string(size).c_str(), FALSE);
 }
 
+// The view draws the page in software (createWebView turns GPU compositing off), and the window draws
+// nothing of its own with GL. Said before GTK starts, GTK does not set up GL for the display at all
+// (with Mesa's software GL that took ~30 of GTK's ~40 ms of start-up here), and WebKit does not check
+// GTK's GL either, which would warn on every start that hardware acceleration is off. Small file on
+// two cores: the document was shown ~30 ms sooner (median of 10). Values the user set are kept.
+void drawWithoutGl() {
+  g_setenv("GDK_GL", "disable", FALSE);
+  g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+}
+
 GObjectPtr<WebKitWebContext> createWebContext() {
   const std::string data = dataFolder(g_get_user_data_dir());
   const std::string cache = dataFolder(g_get_user_cache_dir());

@@ -12,6 +12,10 @@ namespace vellux::shell {
 // any thread starts, since the web process takes them from the environment it inherits.
 void tuneScriptEngine();
 
+// Tells GTK and WebKit that nothing here draws with GL (see the definition). Called in main before GTK
+// starts, since both read it from the environment, and the web process inherits it.
+void drawWithoutGl();
+
 // A web context whose local storage and caches live in the app's own data folders, serving app://.
 GObjectPtr<WebKitWebContext> createWebContext();
 
