@@ -269,6 +269,34 @@ describe("a long block container's view after an update", () => {
     expect(view.state.doc.firstChild!.textContent).toMatch(/^..x/);
   });
 
+  it.each([
+    [
+      "typed into at both ends",
+      (tr: Transaction) => tr.insertText("x", tr.doc.content.size - 2).insertText("x", 3),
+      "blxock 0",
+    ],
+    [
+      "split at its start and typed into at its end",
+      (tr: Transaction) => tr.insertText("x", tr.doc.content.size - 2).split(3),
+      "bl",
+    ],
+  ])("draws only what changed when an edit changes both ends of a long top level: %s", (_name, edit, firstText) => {
+    let made = 0;
+    const counted = {
+      paragraph: (node: EditorState["doc"]) => {
+        made += 1;
+        return detachingViews.paragraph(node);
+      },
+    };
+    const view = viewOf(EditorState.create({ doc: documentOf(400), plugins: [decorationsPlugin] }), counted);
+    made = 0;
+    view.dispatch(edit(view.state.tr));
+    expect(made).toBeLessThan(10);
+    expect(view.dom.firstChild!.textContent).toBe(firstText);
+    expect(view.dom.lastChild!.textContent).toMatch(/x/);
+    expect(shownHtml(view)).toBe(shownHtml(viewOf(view.state, detachingViews)));
+  });
+
   it("touches only the changed run when a letter is typed in the middle", () => {
     const plan: DecorationPlan = (doc) => {
       const boundaries = topLevelBoundaries(doc);
