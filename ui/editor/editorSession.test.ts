@@ -1,5 +1,5 @@
 import type { Editor } from "@tiptap/react";
-import { TextSelection } from "@tiptap/pm/state";
+import { EditorState, Plugin, PluginKey, TextSelection } from "@tiptap/pm/state";
 import type { EditorView } from "@tiptap/pm/view";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createInProcessRunner } from "./conversion/conversionRunner";
@@ -91,6 +91,28 @@ describe("loading a document", () => {
     // An edit would have asked for its Markdown while the editor dispatched it.
     expect(derivations).toHaveLength(0);
     expect(documentStore.getState().isDirty).toBe(false);
+  });
+
+  it.each([
+    ["in the state made while its opening waited", false, 0],
+    ["in a state of its own when the plug-ins changed meanwhile", true, 1],
+  ])("shows an opened document %s", async (_name, pluginAdded, statesMade) => {
+    const { editorContent } = await session.conversions.markdownToEditor("# Made ahead\n\ntext\n");
+    // The state is made in a task of its own after the document was read.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    const added = new Plugin({ key: new PluginKey("addedMeanwhile") });
+    if (pluginAdded) editor.registerPlugin(added);
+    const create = vi.spyOn(EditorState, "create");
+    try {
+      setEditorHtml(editorContent);
+      expect(create).toHaveBeenCalledTimes(statesMade);
+    } finally {
+      create.mockRestore();
+      if (pluginAdded) editor.unregisterPlugin(added.spec.key!);
+    }
+    expect(getEditorHtml()).toBe("<h1>Made ahead</h1><p>text</p>");
+    expect(editor.state.selection.from).toBe(1);
+    expect(editor.can().undo()).toBe(false);
   });
 
   it("advances the document-switch counter and resets the source text in source mode", async () => {

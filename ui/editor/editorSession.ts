@@ -1,5 +1,6 @@
 import { Editor } from "@tiptap/react";
-import { EditorState, Selection } from "@tiptap/pm/state";
+import type { Node as ProseMirrorNode } from "@tiptap/pm/model";
+import { EditorState, type Plugin, Selection } from "@tiptap/pm/state";
 import { createConversions, type Conversions } from "./conversion/conversions";
 import type { ConversionRunner } from "./conversion/conversionProtocol";
 import type { EditorDocumentPort } from "./editorDocumentPort";
@@ -38,8 +39,8 @@ export interface EditorSession {
   readonly source: SourceStore;
   /** Reads and writes editor HTML with the editor's own schema. */
   readonly codec: EditorCodec;
-  /** The document parsed while opening, kept for `setEditorHtml` of the same HTML. */
-  readonly parsedDocs: ParsedDocCache;
+  /** The document parsed while opening, kept for `setEditorHtml` of the same HTML with its state made ahead. */
+  readonly parsedDocs: ParsedDocCache<EditorState>;
   /** What the diagram previews share; the PDF export draws its diagrams with the same Mermaid. */
   readonly mermaid: MermaidPreviews;
   /** The editor HTML of the current content; cheap on large documents (per-block HTML is cached). */
@@ -63,6 +64,9 @@ export interface EditorSession {
   setDocumentSwitching(switching: boolean): void;
 }
 
+const samePlugins = (a: readonly Plugin[], b: readonly Plugin[]): boolean =>
+  a.length === b.length && a.every((plugin, index) => plugin === b[index]);
+
 /** Makes the editor session: the editor, its conversions and the source editor's state. */
 export function createEditorSession({
   store,
@@ -76,7 +80,12 @@ export function createEditorSession({
   const editor = new Editor({ extensions: createEditorExtensions(), content: "<p></p>" });
   // Documents are parsed with the live editor's schema, so they can be loaded as they are.
   const codec = createEditorCodec(editor.schema);
-  const parsedDocs = createParsedDocCache();
+  // A document is shown as a fresh state with the editor's plug-ins; their set-up walks the document
+  // (~15–20 ms at 10 MB), so for a document being opened the state is made while the opening waits
+  // for its Markdown, and taken if the plug-ins are still the same.
+  const freshState = (doc: ProseMirrorNode, plugins = editor.view.state.plugins) =>
+    EditorState.create({ doc, selection: Selection.atStart(doc), plugins });
+  const parsedDocs = createParsedDocCache((doc) => freshState(doc));
   // Large documents draw only the blocks near the view.
   // Code blocks are drawn with their diagram previews.
   editor.registerPlugin(
@@ -124,11 +133,15 @@ export function createEditorSession({
       skipScrollPreservationUntilNextFrame(editor.view);
       runProgrammaticLoad(() => {
         const parsed = parsedDocs.take(html);
-        const doc = parsed && parsed.type.schema === editor.schema ? parsed : codec.parseEditorHtml(html);
+        const ours = parsed !== null && parsed.doc.type.schema === editor.schema;
+        const doc = ours ? parsed.doc : codec.parseEditorHtml(html);
         const { plugins } = editor.view.state;
+        const prepared = ours ? parsed.prepared : null;
         // The view is brought to the new document once, in the fresh state itself (a long document's
         // view costs a pass over every block, and its plug-ins' views another).
-        editor.view.updateState(EditorState.create({ doc, selection: Selection.atStart(doc), plugins }));
+        editor.view.updateState(
+          prepared && samePlugins(prepared.plugins, plugins) ? prepared : freshState(doc, plugins),
+        );
         // The editor's listeners follow transactions: one that changes nothing tells them of the new state.
         editor.view.dispatch(editor.view.state.tr.setMeta("addToHistory", false));
       });

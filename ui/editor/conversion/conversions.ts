@@ -43,7 +43,7 @@ export interface ConversionPorts {
   /** The codec of the live editor's schema; one of its own when not given. */
   codec?: EditorCodec;
   /** Where an opened document's parse waits for the editor to load it. */
-  parsedDocs?: ParsedDocCache;
+  parsedDocs?: ParsedDocCache<unknown>;
   /** The formatted editor's current document, when there is an editor. */
   readEditorDoc?: () => ProseMirrorNode | null;
 }
