@@ -222,9 +222,12 @@ async function startApp() {
 }
 
 async function measureTyping(folder, size) {
-  const [kindName, amount] = size.includes(":")
-    ? size.split(":")
-    : ["prose", size];
+  // Only the first colon ends the kind: a hostile document's name may hold more ("20k https://a.b").
+  const colon = size.indexOf(":");
+  const [kindName, amount] =
+    colon >= 0
+      ? [size.slice(0, colon), size.slice(colon + 1)]
+      : ["prose", size];
   const kind = DOCUMENT_KINDS[kindName] ?? {
     make: (kb) => sample.sampleMarkdown(kb * 1000),
     label: "",
