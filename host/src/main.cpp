@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
   // heaps after they are freed (about 16 MB kept after opening 10 MB); with a fixed one every buffer
   // this large is mapped on its own and given back when freed.
   mallopt(M_MMAP_THRESHOLD, 512 * 1024);
-  vellux::shell::tuneScriptEngine();
-  vellux::shell::drawWithoutGl();
+  vellux::shell::OwnEnvironment ownEnvironment;
+  vellux::shell::tuneScriptEngine(ownEnvironment);
+  vellux::shell::drawWithoutGl(ownEnvironment);
   vellux::shell::StartupTrace trace;
   std::vector<std::string> launchArgs(argv + 1, argv + argc);
   bool automation = false;
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<gchar, decltype(&g_free)> workingFolder(g_get_current_dir(), g_free);
   auto checked = vellux::commands::checkLaunchArguments(launchArgs, workingFolder.get());
   for (const auto& refusal : checked.refusals) std::fprintf(stderr, "vellux: %s\n", refusal.c_str());
-  vellux::shell::Application application(std::move(checked.kept), vellux::shell::WindowOptions{automation}, trace);
+  vellux::shell::Application application(std::move(checked.kept),
+                                         vellux::shell::WindowOptions{automation, ownEnvironment}, trace);
   return application.run();
 }

@@ -9,7 +9,7 @@
 namespace vellux::shell {
 
 Application::Application(std::vector<std::string> launchArgs, WindowOptions options, StartupTrace& trace)
-    : options_(options),
+    : options_(std::move(options)),
       trace_(trace),
       table_(commands::buildCommandTable({std::move(launchArgs), &dialogs_})),
       dispatcher_(table_, runner_),

@@ -6,16 +6,17 @@
 #include "shell/web_view_setup.h"
 
 #include <string>
+#include <utility>
 
 namespace vellux::shell {
 
 MainWindow::MainWindow(WindowOptions options, const bridge::Dispatcher& dispatcher, StartupTrace& trace)
-    : options_(options), trace_(trace) {
+    : options_(std::move(options)), trace_(trace) {
   // The page first: its processes start while the window is built and the application registers.
   context_ = createWebContext();
   view_ = createWebView(context_.get(), options_.automation);
   if (options_.automation) allowAutomation(context_.get(), view_.get());
-  keepNavigationInApp(view_.get());
+  keepNavigationInApp(view_.get(), options_.ownEnvironment);
   transport_ = std::make_unique<BridgeTransport>(view_.get(), dispatcher);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(onLoadChanged), this);
   // Scripts cannot close the window behind the page's back; automation's session end can.

@@ -8,6 +8,7 @@
 #include "shell/glib_handles.h"
 #include "shell/menu_bar.h"
 #include "shell/startup_trace.h"
+#include "shell/web_view_setup.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -18,7 +19,8 @@ namespace vellux::shell {
 
 // How the window is started.
 struct WindowOptions {
-  bool automation = false;  // driven by WebKitWebDriver for app tests
+  bool automation = false;        // driven by WebKitWebDriver for app tests
+  OwnEnvironment ownEnvironment;  // left out of the programs the window launches
 };
 
 // The window lives as long as this object or until it is destroyed, whichever comes first. It can be

@@ -19,11 +19,29 @@ namespace {
 
 std::string dataFolder(const char* base) { return std::string(base) + "/" + app::kIdentifier; }
 
-// Whether the view has shown the app's page; kept with the view, and freed with it.
+// Whether the view has shown the app's page, and what to leave out of a launched program's
+// environment; kept with the view, and freed with it.
 struct NavigationState {
   bool appPageShown = false;
+  OwnEnvironment ownEnvironment;
 };
 constexpr const char* kNavigationStateKey = "vellux-navigation-state";
+
+// A variable vellux sets for itself, unless the user set it; remembered in `own` when set here.
+void setOwnVariable(const char* name, const char* value, OwnEnvironment& own) {
+  if (g_getenv(name) != nullptr) return;
+  g_setenv(name, value, TRUE);
+  own.emplace_back(name);
+}
+
+// The system's handler of the link, started with the environment vellux was started with: the
+// script engine's and the drawing's settings are vellux's own (a web browser started with them would
+// run without its fastest compiler tier and without GPU compositing).
+void openOutside(const char* uri, const OwnEnvironment& own) {
+  const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+  for (const auto& name : own) g_app_launch_context_unsetenv(context.get(), name.c_str());
+  g_app_info_launch_default_for_uri(uri, context.get(), nullptr);
+}
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer state) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -38,7 +56,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   };
   switch (decideNavigation(navigation, static_cast<NavigationState*>(state)->appPageShown)) {
     case NavigationVerdict::Show: webkit_policy_decision_use(decision); return TRUE;
-    case NavigationVerdict::OpenOutside: g_app_info_launch_default_for_uri(uri, nullptr, nullptr); break;
+    case NavigationVerdict::OpenOutside: openOutside(uri, static_cast<NavigationState*>(state)->ownEnvironment); break;
     case NavigationVerdict::Refuse: break;
   }
   webkit_policy_decision_ignore(decision);
@@ -60,14 +78,14 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer state) {
 // together (on two cores opening 1 MB took ~1.05 s with it, ~0.78 s without; with eight cores and a
 // keystroke in 10 MB the two are the same). The engine's heaps are sized as on a machine of at most
 // 15 GiB (scriptEngineMemorySize). Values the user set are kept.
-void tuneScriptEngine() {
-  g_setenv("JSC_useFTLJIT", "false", FALSE);
+void tuneScriptEngine(OwnEnvironment& own) {
+  setOwnVariable("JSC_useFTLJIT", "false", own);
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return;
   const std::uint64_t size =
       scriptEngineMemorySize(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
-  if (size != 0) g_setenv("JSC_forceRAMSize", std::to_string(size).c_str(), FALSE);
+  if (size != 0) setOwnVariable("JSC_forceRAMSize", std::to_string(size).c_str(), own);
 }
 
 // The view draws the page in software (createWebView turns GPU compositing off), and the window draws
@@ -75,9 +93,9 @@ void tuneScriptEngine() {
 // (with Mesa's software GL that took ~30 of GTK's ~40 ms of start-up here), and WebKit does not check
 // GTK's GL either, which would warn on every start that hardware acceleration is off. Small file on
 // two cores: the document was shown ~30 ms sooner (median of 10). Values the user set are kept.
-void drawWithoutGl() {
-  g_setenv("GDK_GL", "disable", FALSE);
-  g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+void drawWithoutGl(OwnEnvironment& own) {
+  setOwnVariable("GDK_GL", "disable", own);
+  setOwnVariable("WEBKIT_DISABLE_COMPOSITING_MODE", "1", own);
 }
 
 GObjectPtr<WebKitWebContext> createWebContext() {
@@ -122,8 +140,9 @@ GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automati
   return view;
 }
 
-void keepNavigationInApp(WebKitWebView* view) {
+void keepNavigationInApp(WebKitWebView* view, const OwnEnvironment& own) {
   auto state = std::make_unique<NavigationState>();
+  state->ownEnvironment = own;
   NavigationState* shared = state.get();
   // The view's data outlives its signal handlers: both go when the view is finalized, the handlers first.
   g_object_set_data_full(G_OBJECT(view), kNavigationStateKey, state.release(),

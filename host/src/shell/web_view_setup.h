@@ -6,15 +6,22 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+#include <vector>
+
 namespace vellux::shell {
+
+// The names of the environment variables vellux set for its own processes; the programs it launches
+// (the system's handler of a link) are started without them.
+using OwnEnvironment = std::vector<std::string>;
 
 // Sets the web process's script engine options (see the definition). Called first thing in main, before
 // any thread starts, since the web process takes them from the environment it inherits.
-void tuneScriptEngine();
+void tuneScriptEngine(OwnEnvironment& own);
 
 // Tells GTK and WebKit that nothing here draws with GL (see the definition). Called in main before GTK
 // starts, since both read it from the environment, and the web process inherits it.
-void drawWithoutGl();
+void drawWithoutGl(OwnEnvironment& own);
 
 // A web context whose local storage and caches live in the app's own data folders, serving app://.
 GObjectPtr<WebKitWebContext> createWebContext();
@@ -28,7 +35,7 @@ void enableSpellChecking(WebKitWebContext* context);
 GObjectPtr<WebKitWebView> createWebView(WebKitWebContext* context, bool automation);
 
 // Lets the view show the app's page once and then go nowhere else (decideNavigation); a web or mail
-// link the user clicked goes to the system's handler instead.
-void keepNavigationInApp(WebKitWebView* view);
+// link the user clicked goes to the system's handler instead, started without `own`.
+void keepNavigationInApp(WebKitWebView* view, const OwnEnvironment& own);
 
 }  // namespace vellux::shell

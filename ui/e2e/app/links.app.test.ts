@@ -5,14 +5,18 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { By } from "selenium-webdriver";
 import { launchApp, waitFor, type AppSession } from "./appHarness";
 
+// The variables vellux sets for its own processes (the script engine's and the drawing's settings).
+const OWN_VARIABLES = ["GDK_GL", "WEBKIT_DISABLE_COMPOSITING_MODE", "JSC_useFTLJIT", "JSC_forceRAMSize"];
+
 // Installs a stand-in "web browser" for https links in the app's own data folder: it writes the
-// link it was asked to open into a file.
+// link it was asked to open into a file, each on a line with what it found of those variables.
 function installLinkCatcher(dataHome: string): string {
   const caught = join(dataHome, "opened-links.txt");
   const applications = join(dataHome, "applications");
   mkdirSync(applications, { recursive: true });
   const catcher = join(dataHome, "link-catcher.sh");
-  writeFileSync(catcher, `#!/bin/sh\necho "$1" >> "${caught}"\n`);
+  const found = OWN_VARIABLES.map((name) => `${name}=\${${name}-unset}`).join(" ");
+  writeFileSync(catcher, `#!/bin/sh\necho "$1 ${found}" >> "${caught}"\n`);
   chmodSync(catcher, 0o755);
   writeFileSync(
     join(applications, "vellux-link-catcher.desktop"),
@@ -31,7 +35,8 @@ describe("links in the page", () => {
   beforeAll(async () => {
     const dataHome = mkdtempSync(join(tmpdir(), "vellux-links-"));
     caught = installLinkCatcher(dataHome);
-    app = await launchApp({ dataHome });
+    // A value the user set is theirs, and goes on to the programs vellux starts.
+    app = await launchApp({ dataHome, env: { GDK_GL: "disable" } });
   });
   afterAll(async () => {
     await app?.close();
@@ -57,5 +62,12 @@ describe("links in the page", () => {
     );
     expect(await app.driver.getCurrentUrl()).toMatch(/^app:\/\/localhost\//);
     expect((await app.driver.getAllWindowHandles()).length).toBe(1);
+    // The handler runs in the environment vellux was started with, not with vellux's own settings.
+    const line = readFileSync(caught, "utf8")
+      .split("\n")
+      .find((caughtLine) => caughtLine.startsWith(`${href} `));
+    expect(line).toBe(
+      `${href} GDK_GL=disable WEBKIT_DISABLE_COMPOSITING_MODE=unset JSC_useFTLJIT=unset JSC_forceRAMSize=unset`,
+    );
   });
 });
